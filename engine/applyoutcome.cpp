@@ -17,6 +17,8 @@ QString CApplyOutcome::StatusName(EStatus status)
         return QStringLiteral("planned");
     case EStatus::Ambiguous:
         return QStringLiteral("ambiguous");
+    case EStatus::Cancelled:
+        return QStringLiteral("cancelled");
     }
     return {};
 }

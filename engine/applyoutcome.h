@@ -19,7 +19,8 @@ public:
         Failed,     // a step failed; m_strError names it
         Unverified, // sent, but reading back did not confirm it
         Planned,    // --dry-run: changes would be sent
-        Ambiguous   // more than one address claims the player; nothing was sent
+        Ambiguous,  // more than one address claims the player; nothing was sent
+        Cancelled   // stopped by a cancel before it was done; m_strError says where
     };
 
     static QString StatusName(EStatus status);

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "fileuploader.h"
 #include "playerbatch.h"
 #include "playertask.h"
 #include "uploadmonitor.h"
@@ -73,6 +74,7 @@ std::optional<QList<CPlayerResult>> CFirmwareRollout::Run(const QStringList &pla
     CPlayerBatch batch([task](CPlayerSession &session,
                               const QString &player) { return task.Run(session, player); },
                        m_request.m_nParallel, SEND_BOUND);
+    batch.SetCancelFlag(m_cancel);
     const QList<CPlayerResult> sent = batch.Run(players);
     const QDeadlineTimer deadline(m_request.m_nTimeoutMs);
     for (const CPlayerResult &result : sent) {
@@ -88,7 +90,8 @@ std::optional<QList<CPlayerResult>> CFirmwareRollout::Run(const QStringList &pla
     // (another host's, or a player's second) is finished within the time
     // left, or cut with a report, never cut silently by the exit.
     listener.Close();
-    WaitForUploadsToEnd(listener, deadline);
+    if (!m_cancel.IsCancelled())
+        WaitForUploadsToEnd(listener, deadline);
     listener.AbortUploads();
     WaitForUploadsToEnd(listener, QDeadlineTimer(ABORT_WAIT_MS));
     QCoreApplication::sendPostedEvents(&monitor);
@@ -99,11 +102,12 @@ std::optional<QList<CPlayerResult>> CFirmwareRollout::Run(const QStringList &pla
 void CFirmwareRollout::WaitForDownloads(CUploadMonitor &monitor,
                                         const QDeadlineTimer &deadline) const
 {
-    if (monitor.AllSettled())
+    if (monitor.AllSettled() || m_cancel.IsCancelled())
         return;
     QEventLoop loop;
     QObject::connect(&monitor, &CUploadMonitor::Settled, &loop, &QEventLoop::quit);
     QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
+    m_cancel.QuitOnCancel(loop);
     loop.exec();
 }
 
@@ -122,6 +126,13 @@ CPlayerResult CFirmwareRollout::Outcome(const CPlayerResult &sent,
         return CPlayerResult::Failure(player, monitor.Failure(player));
     default:
         break;
+    }
+    if (m_cancel.IsCancelled()) {
+        constexpr qint64 PERCENT = 100;
+        return CPlayerResult::Cancelled(
+            player,
+            QStringLiteral("cancelled: the download was cut at %1%")
+                .arg(monitor.Progress(player) * PERCENT / CFileUpLoader::PROGRESS_COMPLETE));
     }
     const double seconds =
         static_cast<double>(m_request.m_nTimeoutMs) / CPlayerRequest::MS_PER_SECOND;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "cancelflag.h"
 #include "playerresult.h"
 #include "playerrequest.h"
 
@@ -30,6 +31,11 @@ public:
     CFirmwareRollout(const CPlayerRequest &request, std::shared_ptr<const CUploadFile> pImage,
                      ProgressFunction progress = {});
 
+    // Once raised, no further player is told to download, the wait ends, and
+    // the downloads still running are cut and reported cancelled; a download
+    // that completed before stays a success.
+    void SetCancelFlag(CCancelFlag cancel) { m_cancel = std::move(cancel); }
+
     // None, with error set, when the file cannot be served at all; nothing
     // has been sent then.
     std::optional<QList<CPlayerResult>> Run(const QStringList &players, QString *error);
@@ -43,5 +49,6 @@ private:
     const CPlayerRequest m_request;
     const std::shared_ptr<const CUploadFile> m_pImage;
     const ProgressFunction m_progress;
+    CCancelFlag m_cancel;
     QStringList m_unattributed;
 };

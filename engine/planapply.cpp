@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "firmwarerollout.h"
+#include "playerfinder.h"
 #include "playerforeach.h"
 #include "playerkinds.h"
 #include "playersession.h"
@@ -81,17 +82,21 @@ CPlanApply::CPlanApply(const CPlayerRequest &request, QList<CPlanEntry> plan) : 
     }
 }
 
-QList<CApplyOutcome> CPlanApply::Run(CSiteDiscovery &discovery)
+QList<CApplyOutcome> CPlanApply::Run(CPlayerFinder &finder)
 {
-    m_pDiscovery = &discovery;
+    m_pDiscovery = &finder;
     Match();
     ReadStates();
     if (!m_request.m_bDryRun) {
-        SendSettings();
-        UpdateFirmware();
-        SendNetwork();
-        Verify();
+        // Each step only when no cancel came before it.
+        for (void (CPlanApply::*step)() : {&CPlanApply::SendSettings, &CPlanApply::UpdateFirmware,
+                                           &CPlanApply::SendNetwork, &CPlanApply::Verify}) {
+            if (!m_cancel.IsCancelled())
+                (this->*step)();
+        }
     }
+    if (m_cancel.IsCancelled())
+        CancelActive();
     Report();
     QList<CApplyOutcome> outcomes;
     for (const CTarget &target : std::as_const(m_targets))
@@ -114,6 +119,21 @@ void CPlanApply::Fail(CTarget &target, const QString &step, const QString &error
     target.m_outcome.m_status = CApplyOutcome::EStatus::Failed;
     target.m_outcome.m_strError = QStringLiteral("%1: %2").arg(step, error);
     target.m_bDone = true;
+}
+
+void CPlanApply::Cancel(CTarget &target, const QString &error)
+{
+    target.m_outcome.m_status = CApplyOutcome::EStatus::Cancelled;
+    target.m_outcome.m_strError = error;
+    target.m_bDone = true;
+}
+
+void CPlanApply::CancelActive()
+{
+    for (CTarget *target : Active()) {
+        if (target->m_outcome.m_status != CApplyOutcome::EStatus::Ok)
+            Cancel(*target, QStringLiteral("cancelled before it was done"));
+    }
 }
 
 // A player is claimed only by itself: when several addresses claim it, any
@@ -360,6 +380,7 @@ void CPlanApply::UpdateFirmware()
         for (const CTarget *target : it.value())
             players.append(target->m_device.ip);
         CFirmwareRollout firmware(request, it.value().first()->m_entry.m_firmware->m_pImage);
+        firmware.SetCancelFlag(m_cancel);
         QString error;
         const std::optional<QList<CPlayerResult>> results = firmware.Run(players, &error);
         QList<CTarget *> sent;
@@ -373,6 +394,10 @@ void CPlanApply::UpdateFirmware()
             // Without a download server no request went out.
             if (results)
                 target->MarkSent(firmwareField, result ? ESent::Sent : ESent::Perhaps);
+            if (result && result->m_bCancelled) {
+                Cancel(*target, QStringLiteral("firmware: ") + result->m_strError);
+                continue;
+            }
             if (!result || !result->m_bOk) {
                 Fail(*target, QStringLiteral("firmware"), result ? result->m_strError : error);
                 continue;
@@ -386,7 +411,10 @@ void CPlanApply::UpdateFirmware()
         });
         for (CTarget *target : sent) {
             const QString now = target->m_state.Value(QStringLiteral("firmware.version"));
-            if (!target->m_state.m_bRead) {
+            if (m_cancel.IsCancelled() && now != target->m_entry.m_firmware->m_strVersion) {
+                Cancel(*target, QStringLiteral("firmware: cancelled while waiting for the player "
+                                               "to come back with the new version"));
+            } else if (!target->m_state.m_bRead) {
                 // Sent and downloaded, but never seen again: not known either way.
                 target->m_outcome.m_strError =
                     QStringLiteral("firmware: not found again by udn within %1 s")
@@ -509,6 +537,9 @@ void CPlanApply::Verify()
             outcome.m_status = CApplyOutcome::EStatus::Ok;
             continue;
         }
+        // The wait for it was cut short: not known either way.
+        if (m_cancel.IsCancelled())
+            continue;
         outcome.m_status = CApplyOutcome::EStatus::Unverified;
         if (!state.m_bRead) {
             outcome.m_strError =
@@ -539,7 +570,7 @@ void CPlanApply::AwaitBack(const QList<CTarget *> &targets, const Check &check)
         pending.insert(target->m_device.udn, target);
     }
     const QDeadlineTimer deadline(m_request.m_nTimeoutMs);
-    while (!pending.isEmpty() && !deadline.hasExpired()) {
+    while (!pending.isEmpty() && !deadline.hasExpired() && !m_cancel.IsCancelled()) {
         const QSet<QString> udns(pending.keyBegin(), pending.keyEnd());
         const QDeadlineTimer round(
             std::min<qint64>(deadline.remainingTime(), CSiteDiscovery::RESWEEP_INTERVAL_MS));
@@ -566,8 +597,15 @@ void CPlanApply::AwaitBack(const QList<CTarget *> &targets, const Check &check)
 void CPlanApply::Report()
 {
     for (CTarget &target : m_targets) {
+        const bool cancelled = target.m_outcome.m_status == CApplyOutcome::EStatus::Cancelled;
         for (CApplyChange &change : target.m_outcome.m_changes) {
-            if (m_request.m_bDryRun)
+            // What a cancelled entry sent was never read back for certain.
+            if (cancelled && !m_request.m_bDryRun)
+                change.m_state =
+                    target.m_sent.contains(change.m_bInUse ? REBOOT : change.m_change.m_strField)
+                        ? CApplyChange::EState::Unknown
+                        : CApplyChange::EState::NotSent;
+            else if (m_request.m_bDryRun)
                 change.m_state = change.m_bInUse ? CApplyChange::EState::PendingReboot
                                                  : CApplyChange::EState::Planned;
             else

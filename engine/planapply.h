@@ -10,12 +10,13 @@
 #include <QStringList>
 
 #include "applyoutcome.h"
+#include "cancelflag.h"
 #include "plan.h"
 #include "planstate.h"
 #include "playerrequest.h"
 #include "devicesummary.h"
 
-class CSiteDiscovery;
+class CPlayerFinder;
 class QTextStream;
 
 // Brings every player of a plan to what the plan says and proves it: finds
@@ -28,8 +29,13 @@ class CPlanApply
 public:
     CPlanApply(const CPlayerRequest &request, QList<CPlanEntry> plan);
 
-    // discovery has run; the players are found among its devices.
-    QList<CApplyOutcome> Run(CSiteDiscovery &discovery);
+    // Once raised, nothing more is sent and no wait goes on: a step under
+    // way ends with its exchanges, and every entry not done is reported
+    // cancelled, its changes sent as unknown, the others as not sent.
+    void SetCancelFlag(CCancelFlag cancel) { m_cancel = std::move(cancel); }
+
+    // finder has searched; the players are found among its devices.
+    QList<CApplyOutcome> Run(CPlayerFinder &finder);
 
 private:
     // Whether a change's request went out: for certain, or perhaps, when its
@@ -100,9 +106,13 @@ private:
     // Reads the states of the targets at their current addresses.
     QHash<QString, CPlanState> ReadAll(const QList<CTarget *> &targets) const;
     void Fail(CTarget &target, const QString &step, const QString &error);
+    void Cancel(CTarget &target, const QString &error);
+    // Every entry still under way is cancelled.
+    void CancelActive();
     QList<CTarget *> Active(const std::function<bool(const CTarget &)> &wanted = {});
 
     const CPlayerRequest m_request;
-    CSiteDiscovery *m_pDiscovery = nullptr;
+    CPlayerFinder *m_pDiscovery = nullptr;
     QList<CTarget> m_targets;
+    CCancelFlag m_cancel;
 };

@@ -28,16 +28,16 @@ constexpr std::chrono::milliseconds MAX_DEADLINE = std::chrono::hours(24);
 class CPlayerBatch::CShared
 {
 public:
-    explicit CShared(QStringList players, size_t workers)
-        : m_players(std::move(players)), m_results(static_cast<size_t>(m_players.size())),
-          m_finished(workers, false)
+    explicit CShared(QStringList players, size_t workers, CCancelFlag cancel)
+        : m_players(std::move(players)), m_cancel(std::move(cancel)),
+          m_results(static_cast<size_t>(m_players.size())), m_finished(workers, false)
     {}
 
-    // The next player nobody has taken yet, or none.
+    // The next player nobody has taken yet, or none; none once cancelled.
     std::optional<qsizetype> Take()
     {
         std::lock_guard lock(m_mutex);
-        if (m_nNext >= m_players.size())
+        if (m_nNext >= m_players.size() || m_cancel.IsCancelled())
             return std::nullopt;
         return m_nNext++;
     }
@@ -72,17 +72,27 @@ public:
         QList<CPlayerResult> results;
         for (qsizetype i = 0; i < m_players.size(); ++i) {
             const auto &stored = m_results[static_cast<size_t>(i)];
-            results.append(
-                stored ? *stored
-                       : CPlayerResult::Failure(m_players.at(i),
-                                                QStringLiteral("no outcome in time; given up")));
+            results.append(stored ? *stored : Missing(i));
         }
         return results;
     }
 
     const QStringList m_players;
+    const CCancelFlag m_cancel;
 
 private:
+    // The result of a player without one: never started, or given up on.
+    CPlayerResult Missing(qsizetype index) const
+    {
+        const QString &player = m_players.at(index);
+        if (!m_cancel.IsCancelled())
+            return CPlayerResult::Failure(player, QStringLiteral("no outcome in time; given up"));
+        if (index >= m_nNext)
+            return CPlayerResult::Cancelled(player, QStringLiteral("cancelled; nothing was sent"));
+        return CPlayerResult::Cancelled(
+            player, QStringLiteral("cancelled while under way; it may have been carried out"));
+    }
+
     std::mutex m_mutex;
     qsizetype m_nNext = 0;
     std::vector<std::optional<CPlayerResult>> m_results;
@@ -108,7 +118,7 @@ QList<CPlayerResult> CPlayerBatch::Run(const QStringList &players)
     const size_t workers = static_cast<size_t>(std::min<qsizetype>(m_nParallel, players.size()));
     if (workers == 0)
         return {};
-    auto shared = std::make_shared<CShared>(players, workers);
+    auto shared = std::make_shared<CShared>(players, workers, m_cancel);
     std::vector<std::thread> threads;
     for (size_t worker = 0; worker < workers; ++worker)
         threads.emplace_back([shared, task = m_task, worker] { Work(shared, task, worker); });
@@ -119,7 +129,7 @@ QList<CPlayerResult> CPlayerBatch::Run(const QStringList &players)
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&shared, &loop] {
-        if (shared->AllFinished())
+        if (shared->AllFinished() || shared->m_cancel.IsCancelled())
             loop.quit();
     });
     poll.start(POLL_INTERVAL_MS);
@@ -127,7 +137,7 @@ QList<CPlayerResult> CPlayerBatch::Run(const QStringList &players)
         (players.size() + static_cast<qsizetype>(workers) - 1) / static_cast<qsizetype>(workers);
     QTimer::singleShot(std::min<std::chrono::milliseconds>(m_perPlayer * share, MAX_DEADLINE),
                        &loop, &QEventLoop::quit);
-    if (!shared->AllFinished())
+    if (!shared->AllFinished() && !m_cancel.IsCancelled())
         loop.exec();
 
     for (size_t worker = 0; worker < workers; ++worker) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "cancelflag.h"
 #include "playerresult.h"
 
 class CPlayerSession;
@@ -29,6 +30,12 @@ public:
     // outlive Run().
     CPlayerBatch(Task task, int parallel, std::chrono::milliseconds perPlayer);
 
+    // Once raised, no further player is started and Run() returns at once:
+    // players never started are reported cancelled with nothing sent, and
+    // those under way cancelled as perhaps done (their workers are given up
+    // on, as at the deadline).
+    void SetCancelFlag(CCancelFlag cancel) { m_cancel = std::move(cancel); }
+
     // Results in the order of players.
     QList<CPlayerResult> Run(const QStringList &players);
 
@@ -40,4 +47,5 @@ private:
     Task m_task;
     int m_nParallel;
     std::chrono::milliseconds m_perPlayer;
+    CCancelFlag m_cancel;
 };

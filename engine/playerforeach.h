@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "cancelflag.h"
 #include "playerbatch.h"
 #include "playertask.h"
 
@@ -38,10 +39,11 @@ private:
 };
 
 // Runs work for every player on the batch's workers; a player missing from
-// the result was given up on.
+// the result was given up on, or not started once cancel was raised.
 template <typename T>
 QHash<QString, T> Run(const QStringList &players, int parallel, int exchanges,
-                      std::function<T(CPlayerSession &, const QString &)> work)
+                      std::function<T(CPlayerSession &, const QString &)> work,
+                      const CCancelFlag &cancel = {})
 {
     auto store = std::make_shared<CByPlayer<T>>();
     CPlayerBatch batch(
@@ -50,6 +52,7 @@ QHash<QString, T> Run(const QStringList &players, int parallel, int exchanges,
             return CPlayerResult::Success(player);
         },
         parallel, CPlayerTask::ExchangesBound(exchanges));
+    batch.SetCancelFlag(cancel);
     batch.Run(players);
     return store->Take();
 }

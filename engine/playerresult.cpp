@@ -31,3 +31,10 @@ CPlayerResult CPlayerResult::Skipped(const QString &player, CPlayerFields fields
     result.m_bSkipped = true;
     return result;
 }
+
+CPlayerResult CPlayerResult::Cancelled(const QString &player, const QString &error)
+{
+    CPlayerResult result = Failure(player, error);
+    result.m_bCancelled = true;
+    return result;
+}

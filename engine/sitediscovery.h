@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "devicesummary.h"
+#include "playerfinder.h"
 #include "sweeprange.h"
 
 class CPlayerRequest;
@@ -18,7 +19,7 @@ class CSetupManager;
 // the chosen network, and the answers are collected for a fixed time while
 // the event loop runs. The discovery keeps listening until the object goes,
 // so players can be found again after a reboot.
-class CSiteDiscovery
+class CSiteDiscovery : public CPlayerFinder
 {
 public:
     enum class EOutcome
@@ -32,23 +33,20 @@ public:
     static constexpr int RESWEEP_INTERVAL_MS = 1000;
 
     explicit CSiteDiscovery(const CPlayerRequest &request);
-    ~CSiteDiscovery();
+    ~CSiteDiscovery() override;
     CSiteDiscovery(const CSiteDiscovery &) = delete;
     CSiteDiscovery &operator=(const CSiteDiscovery &) = delete;
 
     EOutcome Run();
     // The players that answered, ordered by address.
-    QList<CDeviceSummary> Devices() const { return m_devices; }
+    QList<CDeviceSummary> Devices() const override { return m_devices; }
     // How many more players answered than the list could hold.
     int TurnedAway() const { return m_nTurnedAway; }
     // The address whose network was swept.
-    QString SweepAddress() const { return m_strSweepIp; }
-    // Sweeps again and again until every player in udns has answered or the
-    // deadline has passed; the players found, by udn, at the address they
-    // answered from last; a udn answered from two addresses in one sweep is
-    // not found in it. Only after Run() returned Done.
+    QString SweepAddress() const override { return m_strSweepIp; }
+    // Only after Run() returned Done; only answers to each new sweep count.
     QHash<QString, CDeviceSummary> FindAgain(const QSet<QString> &udns,
-                                             const QDeadlineTimer &deadline);
+                                             const QDeadlineTimer &deadline) override;
 
     static void SortByAddress(QList<CDeviceSummary> &devices);
     // The udns announced from more than one address: any of those could be

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QSet>
 
+#include "playerfinder.h"
 #include "sitediscovery.h"
 #include "playerforeach.h"
 #include "playersession.h"
@@ -16,8 +17,8 @@ const QString UPDATE = QStringLiteral("update");
 
 } // namespace
 
-CVersionCheck::CVersionCheck(const CPlayerRequest &request, CSiteDiscovery &discovery)
-    : m_request(request), m_discovery(discovery)
+CVersionCheck::CVersionCheck(const CPlayerRequest &request, CPlayerFinder &finder)
+    : m_request(request), m_finder(finder)
 {}
 
 QList<CPlayerResult> CVersionCheck::Run(const QList<CPlayerResult> &results,
@@ -33,10 +34,10 @@ QList<CPlayerResult> CVersionCheck::Run(const QList<CPlayerResult> &results,
     // before its reboot still has the old one, so the search goes on.
     QHash<QString, QString> seen;
     const QDeadlineTimer deadline(m_request.m_nTimeoutMs);
-    while (!pending.isEmpty() && !deadline.hasExpired()) {
+    while (!pending.isEmpty() && !deadline.hasExpired() && !m_cancel.IsCancelled()) {
         const QDeadlineTimer round(
             std::min<qint64>(deadline.remainingTime(), CSiteDiscovery::RESWEEP_INTERVAL_MS));
-        const QHash<QString, CDeviceSummary> found = m_discovery.FindAgain(pending, round);
+        const QHash<QString, CDeviceSummary> found = m_finder.FindAgain(pending, round);
         QHash<QString, QString> udnByIp;
         for (const CDeviceSummary &device : found)
             udnByIp.insert(device.ip, device.udn);
@@ -46,7 +47,8 @@ QList<CPlayerResult> CVersionCheck::Run(const QList<CPlayerResult> &results,
                 session.TargetDevice(player);
                 // A version is never empty: empty means the read failed.
                 return session.GetDeviceInfo() ? session.GetDevice().firmversion : QString();
-            });
+            },
+            m_cancel);
         for (auto it = versions.cbegin(); it != versions.cend(); ++it) {
             if (it->isEmpty())
                 continue;
@@ -70,6 +72,13 @@ QList<CPlayerResult> CVersionCheck::Run(const QList<CPlayerResult> &results,
             fields.append({WireVocabulary::FIRMVERSION, expected});
             fields.append({UPDATE, UpdatedText()});
             checked.append(CPlayerResult::Success(result.m_strPlayer, fields));
+        } else if (m_cancel.IsCancelled()) {
+            checked.append(CPlayerResult::Cancelled(
+                result.m_strPlayer,
+                seen.contains(udn)
+                    ? QStringLiteral("cancelled while waiting: runs %1 so far, not %2")
+                          .arg(seen.value(udn), expected)
+                    : QStringLiteral("cancelled before the player was found again")));
         } else if (seen.contains(udn)) {
             checked.append(CPlayerResult::Failure(
                 result.m_strPlayer,

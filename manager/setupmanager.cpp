@@ -99,6 +99,14 @@ bool CSetupManager::AddDevice(QString model, QString name, QString ip, QString u
     // click would then act on another player.
     if (!CIpv4Text::IsAddress(ip))
         return false;
+    {
+        QMutexLocker locker(&m_observerLock);
+        if (!m_observers.isEmpty()) {
+            const CDeviceSummary device(name, model, ip, udn);
+            for (const AnnouncementObserver &observer : std::as_const(m_observers))
+                observer(device);
+        }
+    }
     for (QString &slot : m_deviceIps) {
         if (slot.isEmpty()) {
             m_devices.append(CDeviceSummary(std::move(name), std::move(model), ip, std::move(udn)));
@@ -113,6 +121,20 @@ bool CSetupManager::AddDevice(QString model, QString name, QString ip, QString u
     if (m_turnedAway.size() < MAX_TURNED_AWAY)
         m_turnedAway.insert(ip);
     return false;
+}
+
+int CSetupManager::AddAnnouncementObserver(AnnouncementObserver observer)
+{
+    QMutexLocker locker(&m_observerLock);
+    const int id = ++m_nNextObserver;
+    m_observers.insert(id, std::move(observer));
+    return id;
+}
+
+void CSetupManager::RemoveAnnouncementObserver(int id)
+{
+    QMutexLocker locker(&m_observerLock);
+    m_observers.remove(id);
 }
 
 int CSetupManager::GetTurnedAwayCount() const

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QSet>
@@ -53,6 +54,10 @@ public:
     // How the user-interface thread waits during a refresh; a front end may
     // keep its windows painted meanwhile.
     using WaitFunction = std::function<void(int milliseconds)>;
+    // Told of every announcement with an address, repeats and players the
+    // full list turns away included, on the announcement thread with the
+    // discovery lock held: it must be quick and must not call the manager.
+    using AnnouncementObserver = std::function<void(const CDeviceSummary &device)>;
 
     CSetupManager();
     ~CSetupManager() override;
@@ -171,6 +176,12 @@ public:
     // For tests and benchmarks that watch discovery from inside.
     CDeviceDiscover *GetDiscover() const { return m_pDiscover; }
     void SetNetworkChecker(CNetworkChecker checker) { m_networkChecker = std::move(checker); }
+    // For work that waits for players to announce themselves again (after a
+    // firmware update, say) without emptying the front end's list. Any
+    // thread; an id for the removal. Observers are kept across a restart of
+    // discovery.
+    int AddAnnouncementObserver(AnnouncementObserver observer);
+    void RemoveAnnouncementObserver(int id);
 
 private:
     QMutex &DeviceListLock() const;
@@ -202,4 +213,9 @@ private:
     QSet<QString> m_turnedAway;
     // The selected player's: every device operation goes to it.
     CPlayerSession m_session;
+    // Under their own lock, taken inside the discovery lock and never the
+    // other way round.
+    mutable QMutex m_observerLock;
+    QHash<int, AnnouncementObserver> m_observers;
+    int m_nNextObserver = 0;
 };

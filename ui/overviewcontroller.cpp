@@ -55,7 +55,8 @@ void COverviewController::SizeColumns()
                                  QStringLiteral("192.168.10.200"),
                                  QStringLiteral("00:00:00:00:00:00"),
                                  QString(),
-                                 QString()};
+                                 QString(),
+                                 QStringLiteral("Reading failed: no answer")};
     QHeaderView *header = m_pPage->Table()->horizontalHeader();
     const QFontMetrics headerMetrics(header->font());
     for (int column = 0; column < samples.size(); ++column) {

@@ -65,6 +65,8 @@ QVariant COverviewModel::headerData(int section, Qt::Orientation orientation, in
         return QStringLiteral("Wi-Fi");
     case COL_STATUS:
         return QStringLiteral("Status");
+    case COL_ACTION:
+        return QStringLiteral("Action");
     default:
         return {};
     }
@@ -113,6 +115,8 @@ QVariant COverviewModel::Display(const SRow &row, int column) const
         return *row.m_wifi ? QStringLiteral("on") : QStringLiteral("off");
     case COL_STATUS:
         return StatusText(row);
+    case COL_ACTION:
+        return row.m_strAction;
     default:
         return {};
     }
@@ -287,6 +291,76 @@ void COverviewModel::Remove(const QStringList &keys)
         Reindex();
         endRemoveRows();
     }
+}
+
+void COverviewModel::SetAction(const QString &key, const QString &text, EActionState state)
+{
+    const int index = RowOf(key);
+    if (index < 0)
+        return;
+    SRow &row = m_rows[index];
+    if (row.m_strAction == text && row.m_action == state)
+        return;
+    row.m_strAction = text;
+    row.m_action = state;
+    RowChanged(index);
+}
+
+void COverviewModel::ClearActions()
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        SRow &row = m_rows[i];
+        if (row.m_action == EActionState::None && row.m_strAction.isEmpty())
+            continue;
+        row.m_strAction.clear();
+        row.m_action = EActionState::None;
+        RowChanged(i);
+    }
+}
+
+COverviewModel::EActionState COverviewModel::ActionState(const QString &key) const
+{
+    const int index = RowOf(key);
+    return index < 0 ? EActionState::None : m_rows.at(index).m_action;
+}
+
+QString COverviewModel::ActionText(const QString &key) const
+{
+    const int index = RowOf(key);
+    return index < 0 ? QString() : m_rows.at(index).m_strAction;
+}
+
+void COverviewModel::SetWifi(const QString &key, bool on)
+{
+    const int index = RowOf(key);
+    if (index < 0)
+        return;
+    m_rows[index].m_wifi = on;
+    RowChanged(index);
+}
+
+void COverviewModel::SetFirmware(const QString &key, const QString &version)
+{
+    const int index = RowOf(key);
+    if (index < 0)
+        return;
+    m_rows[index].m_player.m_strFirmware = version;
+    RowChanged(index);
+}
+
+QString COverviewModel::AnsweringIp(const QString &key) const
+{
+    const int index = RowOf(key);
+    if (index < 0 || m_rows.at(index).m_nGeneration != m_nGeneration ||
+        m_rows.at(index).m_state == EState::NotSeen)
+        return {};
+    return m_rows.at(index).m_player.m_strIp;
+}
+
+qint32 COverviewModel::ModelClass(const QString &key) const
+{
+    const int index = RowOf(key);
+    return index < 0 ? 0 : m_rows.at(index).m_nModelClass;
 }
 
 CSeenPlayers::SPlayer COverviewModel::Seen(const QString &key) const

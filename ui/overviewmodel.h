@@ -33,6 +33,7 @@ public:
         COL_FIRMWARE,
         COL_WIFI,
         COL_STATUS,
+        COL_ACTION, // what an action on several players is doing with the row's
         COLUMN_COUNT
     };
 
@@ -43,6 +44,17 @@ public:
         Read,
         Failed,
         NotSeen // remembered from before, silent in this search
+    };
+
+    // Where an action on the chosen rows stands for one row.
+    enum class EActionState
+    {
+        None, // no action has touched the row
+        Running,
+        Succeeded,
+        Failed,
+        Skipped, // not acted on; the text says why
+        Cancelled
     };
 
     // The row's key (udn or address), for callers that act on rows.
@@ -81,6 +93,19 @@ public:
     // answer.
     void AddRemembered(const QList<CSeenPlayers::SPlayer> &players);
     void Remove(const QStringList &keys);
+    // The action column of the row with key; nothing for an unknown key.
+    void SetAction(const QString &key, const QString &text, EActionState state);
+    // Every row's action column is emptied, for the next action.
+    void ClearActions();
+    EActionState ActionState(const QString &key) const;
+    QString ActionText(const QString &key) const;
+    // What an action changed on a player, shown until its next read.
+    void SetWifi(const QString &key, bool on);
+    void SetFirmware(const QString &key, const QString &version);
+    // Where the row's player answered in this search, or empty.
+    QString AnsweringIp(const QString &key) const;
+    // The model class it announced; 0 for a player only remembered.
+    qint32 ModelClass(const QString &key) const;
 
     // What a row holds, for the store of players seen.
     CSeenPlayers::SPlayer Seen(const QString &key) const;
@@ -102,6 +127,8 @@ private:
         int m_nGeneration = 0;
         qint32 m_nModelClass = 0;
         QString m_strFilterText;
+        QString m_strAction;
+        EActionState m_action = EActionState::None;
     };
 
     QString StatusText(const SRow &row) const;

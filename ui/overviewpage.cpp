@@ -18,7 +18,8 @@
 COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
     : QWidget(parent), m_pModel(model), m_pProxy(new COverviewFilter(this)),
       m_pFilter(new QLineEdit(this)), m_pCount(new QLabel(this)), m_pTable(new QTableView(this)),
-      m_pForget(new QPushButton(QStringLiteral("&Forget"), this))
+      m_pForget(new QPushButton(QStringLiteral("&Forget"), this)),
+      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)), m_pActions(new QHBoxLayout)
 {
     setAccessibleName(QStringLiteral("Player overview"));
     // Every column is searched: a name, a model, part of an address or MAC.
@@ -54,8 +55,14 @@ COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
     auto *top = new QHBoxLayout;
     top->addWidget(m_pFilter, 1);
     top->addWidget(m_pCount);
+    m_pCancel->setAccessibleName(QStringLiteral("Cancel the action under way"));
+    m_pCancel->setAutoDefault(false);
+    m_pCancel->hide();
+
     auto *bottom = new QHBoxLayout;
+    bottom->addLayout(m_pActions);
     bottom->addStretch(1);
+    bottom->addWidget(m_pCancel);
     bottom->addWidget(m_pForget);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -75,9 +82,10 @@ COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
     }
     connect(m_pTable, &QTableView::doubleClicked, this, &COverviewPage::Activate);
     connect(m_pTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &COverviewPage::UpdateForget);
+            &COverviewPage::UpdateButtons);
     connect(m_pTable, &QWidget::customContextMenuRequested, this, &COverviewPage::ShowContextMenu);
     connect(m_pForget, &QPushButton::clicked, this, &COverviewPage::RequestForget);
+    connect(m_pCancel, &QPushButton::clicked, this, &COverviewPage::CancelRequested);
     auto *find = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, [this] {
         m_pFilter->setFocus(Qt::ShortcutFocusReason);
@@ -87,7 +95,26 @@ COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
         new QShortcut(QKeySequence::Delete, m_pTable, nullptr, nullptr, Qt::WidgetShortcut);
     connect(forget, &QShortcut::activated, this, &COverviewPage::RequestForget);
     UpdateCount();
-    UpdateForget();
+    UpdateButtons();
+}
+
+QPushButton *COverviewPage::AddActionButton(const QString &text, const std::function<void()> &slot)
+{
+    auto *button = new QPushButton(text, this);
+    button->setAutoDefault(false);
+    m_pActions->addWidget(button);
+    m_actionButtons.append(button);
+    connect(button, &QPushButton::clicked, this, slot);
+    UpdateButtons();
+    return button;
+}
+
+void COverviewPage::SetActionRunning(bool running)
+{
+    m_bActionRunning = running;
+    m_pCancel->setVisible(running);
+    m_pCancel->setEnabled(running);
+    UpdateButtons();
 }
 
 QStringList COverviewPage::SelectedKeys() const
@@ -141,14 +168,19 @@ void COverviewPage::UpdateCount()
         m_pCount->setText(QStringLiteral("%1 of %2 %3").arg(shown).arg(all).arg(players));
 }
 
-void COverviewPage::UpdateForget()
+void COverviewPage::UpdateButtons()
 {
-    m_pForget->setEnabled(m_pTable->selectionModel()->hasSelection());
+    // Rows forgotten or acted on again while an action runs would pull its
+    // players from under it.
+    const bool usable = m_pTable->selectionModel()->hasSelection() && !m_bActionRunning;
+    m_pForget->setEnabled(usable);
+    for (QPushButton *button : std::as_const(m_actionButtons))
+        button->setEnabled(usable);
 }
 
 void COverviewPage::ShowContextMenu(const QPoint &position)
 {
-    if (!m_pTable->selectionModel()->hasSelection())
+    if (!m_pTable->selectionModel()->hasSelection() || m_bActionRunning)
         return;
     QMenu menu(this);
     menu.addAction(QStringLiteral("&Forget"), this, &COverviewPage::RequestForget);
@@ -157,6 +189,8 @@ void COverviewPage::ShowContextMenu(const QPoint &position)
 
 void COverviewPage::RequestForget()
 {
+    if (m_bActionRunning)
+        return;
     const QStringList keys = SelectedKeys();
     if (!keys.isEmpty())
         emit ForgetRequested(keys);

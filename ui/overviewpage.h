@@ -1,11 +1,15 @@
 // COverviewPage: the table of every player, with its filter, count and Forget.
 #pragma once
 
+#include <functional>
+
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
 class COverviewFilter;
 class COverviewModel;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +29,14 @@ public:
     QLineEdit *FilterBox() const { return m_pFilter; }
     QLabel *CountLabel() const { return m_pCount; }
     QPushButton *ForgetButton() const { return m_pForget; }
+    QPushButton *CancelButton() const { return m_pCancel; }
+    // A button under the table for an action on the chosen rows (text with
+    // its & mnemonic); usable only while rows are chosen and no action runs.
+    QPushButton *AddActionButton(const QString &text, const std::function<void()> &slot);
+    // While an action runs, the action buttons and Forget are disabled and
+    // Cancel shows.
+    void SetActionRunning(bool running);
+    bool IsActionRunning() const { return m_bActionRunning; }
     COverviewFilter *Proxy() const { return m_pProxy; }
     // The keys of the chosen rows, in the order shown.
     QStringList SelectedKeys() const;
@@ -38,10 +50,11 @@ signals:
     // ip: where the row's player answered in this search.
     void PlayerChosen(const QString &ip);
     void ForgetRequested(const QStringList &keys);
+    void CancelRequested();
 
 private:
     void UpdateCount();
-    void UpdateForget();
+    void UpdateButtons();
     void ShowContextMenu(const QPoint &position);
     void Activate(const QModelIndex &index);
     void RequestForget();
@@ -52,4 +65,8 @@ private:
     QLabel *m_pCount;
     QTableView *m_pTable;
     QPushButton *m_pForget;
+    QPushButton *m_pCancel;
+    QHBoxLayout *m_pActions;
+    QList<QPushButton *> m_actionButtons;
+    bool m_bActionRunning = false;
 };
