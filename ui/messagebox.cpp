@@ -22,9 +22,23 @@ QMessageBox::StandardButton CMessageBox::Show(const QString &text, EButtons butt
         buttons == EButtons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No);
     QMessageBox box(request.m_icon, request.m_strCaption, request.m_strText, standardButtons,
                     parent);
+    box.setDefaultButton(DefaultButton(buttons));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton CMessageBox::DefaultButton(EButtons buttons)
+{
+    switch (buttons) {
+    case EButtons::Ok:
+        return QMessageBox::Ok;
+    case EButtons::YesNo:
+        return QMessageBox::Yes;
+    case EButtons::YesNoDefaultNo:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
 }
 
 void CMessageBox::SetInterceptor(Interceptor interceptor)

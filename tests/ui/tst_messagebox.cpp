@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +30,9 @@ void TestMessageBox::iconFollowsTheButtons_data()
                                  << int(QMessageBox::Ok);
     QTest::newRow("Yes/No: question")
         << CMessageBox::EButtons::YesNo << int(QMessageBox::Question) << int(QMessageBox::No);
+    QTest::newRow("Yes/No, default No: question")
+        << CMessageBox::EButtons::YesNoDefaultNo << int(QMessageBox::Question)
+        << int(QMessageBox::Yes);
 }
 
 void TestMessageBox::iconFollowsTheButtons()
@@ -41,6 +45,7 @@ void TestMessageBox::iconFollowsTheButtons()
     QCOMPARE(recorder.Requests().size(), 1);
     QCOMPARE(recorder.Requests().first().m_strCaption, QStringLiteral("tst_messagebox"));
     QCOMPARE(recorder.Requests().first().m_strText, QStringLiteral("text"));
+    QCOMPARE(recorder.Requests().first().m_buttons, buttons);
     QCOMPARE(int(recorder.Requests().first().m_icon), icon);
 
     // A caller may name another icon.
@@ -53,10 +58,14 @@ void TestMessageBox::realBoxIsModalWithTheProgramsNameAsCaption_data()
     QTest::addColumn<CMessageBox::EButtons>("buttons");
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("standardButtons");
+    QTest::addColumn<int>("defaultButton");
     QTest::newRow("OK") << CMessageBox::EButtons::Ok << int(QMessageBox::Warning)
-                        << int(QMessageBox::Ok);
+                        << int(QMessageBox::Ok) << int(QMessageBox::Ok);
     QTest::newRow("Yes/No") << CMessageBox::EButtons::YesNo << int(QMessageBox::Question)
-                            << int(QMessageBox::Yes | QMessageBox::No);
+                            << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::Yes);
+    QTest::newRow("Yes/No, default No")
+        << CMessageBox::EButtons::YesNoDefaultNo << int(QMessageBox::Question)
+        << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No);
 }
 
 void TestMessageBox::realBoxIsModalWithTheProgramsNameAsCaption()
@@ -64,10 +73,12 @@ void TestMessageBox::realBoxIsModalWithTheProgramsNameAsCaption()
     QFETCH(CMessageBox::EButtons, buttons);
     QFETCH(int, icon);
     QFETCH(int, standardButtons);
+    QFETCH(int, defaultButton);
     QString caption;
     QString text;
     int shownIcon = -1;
     int shownButtons = -1;
+    int shownDefault = -1;
     Qt::WindowModality modality = Qt::NonModal;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -77,9 +88,11 @@ void TestMessageBox::realBoxIsModalWithTheProgramsNameAsCaption()
         text = box->text();
         shownIcon = box->icon();
         shownButtons = int(box->standardButtons());
+        if (box->defaultButton())
+            shownDefault = int(box->standardButton(box->defaultButton()));
         modality = box->windowModality();
-        box->button(box->standardButtons() & QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::Yes)
-            ->click();
+        // Enter presses the default button.
+        QTest::keyClick(box, Qt::Key_Return);
     });
     const QMessageBox::StandardButton answer =
         CMessageBox::Show(QStringLiteral("<b>not markup</b>"), buttons);
@@ -87,8 +100,9 @@ void TestMessageBox::realBoxIsModalWithTheProgramsNameAsCaption()
     QCOMPARE(text, QStringLiteral("<b>not markup</b>"));
     QCOMPARE(shownIcon, icon);
     QCOMPARE(shownButtons, standardButtons);
+    QCOMPARE(shownDefault, defaultButton);
     QCOMPARE(modality, Qt::ApplicationModal);
-    QVERIFY(answer == QMessageBox::Ok || answer == QMessageBox::Yes);
+    QCOMPARE(int(answer), defaultButton);
 }
 
 KESTAVON_UI_TEST_MAIN(TestMessageBox)
