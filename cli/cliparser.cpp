@@ -1,9 +1,12 @@
 #include "cliparser.h"
 
+#include <algorithm>
+
 #include "clivalues.h"
 #include "ipv4text.h"
 #include "nametext.h"
 #include "playerkinds.h"
+#include "staticsetupcheck.h"
 
 namespace {
 
@@ -23,10 +26,13 @@ bool IsOption(const QString &token)
 
 // "static" IP MASK GATEWAY DNS1 DNS2: the address and mask are needed, a
 // player on an isolated segment may have no gateway or name server.
-constexpr qsizetype STATIC_ARGUMENTS = 6;
 constexpr qsizetype FIRST_ADDRESS = 1;
-constexpr qsizetype MASK_ARGUMENT = 2;
-constexpr qsizetype FIRST_OPTIONAL_ADDRESS = 3;
+constexpr qsizetype STATIC_ARGUMENTS = FIRST_ADDRESS + CStaticSetupCheck::FIELD_COUNT;
+
+// As the usage names them.
+const CStaticSetupCheck::Fields kStaticFieldNames = {
+    QStringLiteral("IP"), QStringLiteral("MASK"), QStringLiteral("GATEWAY"), QStringLiteral("DNS1"),
+    QStringLiteral("DNS2")};
 
 const QStringList kEncryptions = PlayerKinds::EncryptionNames();
 
@@ -393,23 +399,8 @@ bool CCliParser::CheckIpSetup()
             QStringLiteral("'%1' takes static or dhcp, not '%2'").arg(command, args.first()));
     if (args.size() != STATIC_ARGUMENTS)
         return Fail(QStringLiteral("'%1 static' takes IP MASK GATEWAY DNS1 DNS2").arg(command));
-    if (!CheckAddressArguments(FIRST_ADDRESS, FIRST_OPTIONAL_ADDRESS, false) ||
-        !CheckAddressArguments(FIRST_OPTIONAL_ADDRESS, STATIC_ARGUMENTS, true))
-        return false;
-    // A mask with a gap in its one-bits leaves the player without a network.
-    const QString &mask = args.at(MASK_ARGUMENT);
-    return CIpv4Text::IsMask(mask) || Fail(QStringLiteral("'%1' is not a subnet mask").arg(mask));
-}
-
-bool CCliParser::CheckAddressArguments(qsizetype first, qsizetype end, bool allowEmpty)
-{
-    const QStringList &args = m_request.m_arguments;
-    for (qsizetype i = first; i < end; ++i) {
-        const QString &value = args.at(i);
-        if (allowEmpty && value.isEmpty())
-            continue;
-        if (!CIpv4Text::IsAddress(value))
-            return Fail(QStringLiteral("'%1' is not an IPv4 address").arg(value));
-    }
-    return true;
+    CStaticSetupCheck::Fields values;
+    std::copy(args.cbegin() + FIRST_ADDRESS, args.cend(), values.begin());
+    const CStaticSetupCheck::SProblem problem = CStaticSetupCheck::Check(values, kStaticFieldNames);
+    return problem.IsNone() || Fail(problem.m_strText);
 }

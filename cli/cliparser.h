@@ -60,7 +60,6 @@ private:
     // Fails with "FIELD PROBLEM" when the name check found a problem.
     bool CheckName(const QString &field, const QString &problem);
     bool CheckIpSetup();
-    bool CheckAddressArguments(qsizetype first, qsizetype end, bool allowEmpty);
 
     const QStringList m_arguments;
     qsizetype m_nIndex = 0;

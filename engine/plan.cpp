@@ -8,7 +8,7 @@
 #include "csv.h"
 #include "filecheck.h"
 #include "jsonkeys.h"
-#include "ipv4text.h"
+#include "staticsetupcheck.h"
 #include "nametext.h"
 #include "playerkinds.h"
 
@@ -270,11 +270,7 @@ bool CPlan::Address(const QJsonObject &object, const QString &key, const QString
 {
     if (!object.contains(key) && !required)
         return true;
-    if (!Text(object, key, field, address, !required))
-        return false;
-    if (address.isEmpty() || CIpv4Text::IsAddress(address))
-        return true;
-    return Fail(field, QStringLiteral("'%1' is not an IPv4 address").arg(address));
+    return Text(object, key, field, address, !required);
 }
 
 bool CPlan::ReadSetup(const QJsonValue &value, const QString &field,
@@ -309,10 +305,12 @@ bool CPlan::ReadSetup(const QJsonValue &value, const QString &field,
         !Address(object, DNS1, Dotted(field, DNS1), wanted.m_strDns1, false) ||
         !Address(object, DNS2, Dotted(field, DNS2), wanted.m_strDns2, false))
         return false;
-    // A mask with a gap in its one-bits leaves the player without a network.
-    if (!CIpv4Text::IsMask(wanted.m_strMask))
-        return Fail(Dotted(field, MASK),
-                    QStringLiteral("'%1' is not a subnet mask").arg(wanted.m_strMask));
+    const CStaticSetupCheck::SProblem problem = CStaticSetupCheck::Check(
+        {wanted.m_strIp, wanted.m_strMask, wanted.m_strGateway, wanted.m_strDns1, wanted.m_strDns2},
+        {Dotted(field, IP), Dotted(field, MASK), Dotted(field, GATEWAY), Dotted(field, DNS1),
+         Dotted(field, DNS2)});
+    if (!problem.IsNone())
+        return Fail(QString(), problem.m_strText);
     setup = wanted;
     return true;
 }

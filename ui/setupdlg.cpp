@@ -4,10 +4,10 @@
 #include <QLineEdit>
 
 #include "commanderror.h"
-#include "ipv4text.h"
 #include "messagebox.h"
 #include "postedmessage.h"
 #include "setupmanager.h"
+#include "staticsetupcheck.h"
 
 namespace {
 
@@ -26,18 +26,14 @@ const QString &DhcpText()
 
 // The labels beside the boxes, so a message names the field the way the
 // dialog shows it.
-const std::array<QString, CSetupDlg::ADDRESS_FIELDS> &FieldNames()
+const CStaticSetupCheck::Fields &FieldNames()
 {
-    static const std::array<QString, CSetupDlg::ADDRESS_FIELDS> names = {
+    static const CStaticSetupCheck::Fields names = {
         QStringLiteral("IP Address"), QStringLiteral("Subnet Mask"),
         QStringLiteral("Default Gateway"), QStringLiteral("Primary Dns Server"),
         QStringLiteral("Secondary Dns Server")};
     return names;
 }
-
-constexpr int FIELD_SUBNET_MASK = 1;
-// The gateway and the name servers may stay empty; address and mask may not.
-constexpr int FIRST_OPTIONAL_FIELD = 2;
 
 } // namespace
 
@@ -142,23 +138,12 @@ bool CSetupDlg::Reboot()
 // boxes go along as they are.
 bool CSetupDlg::CheckStaticAddresses()
 {
-    for (int field = 0; field < ADDRESS_FIELDS; ++field) {
-        const QString &text = m_addresses[static_cast<size_t>(field)];
-        const QString &name = FieldNames()[static_cast<size_t>(field)];
-        QString problem;
-        if (text.isEmpty() && field < FIRST_OPTIONAL_FIELD)
-            problem = QStringLiteral("%1 is empty.").arg(name);
-        else if (!text.isEmpty() && field == FIELD_SUBNET_MASK && !CIpv4Text::IsMask(text))
-            problem = QStringLiteral("%1: '%2' is not a subnet mask.").arg(name, text);
-        else if (!text.isEmpty() && !CIpv4Text::IsAddress(text))
-            problem = QStringLiteral("%1: '%2' is not an IPv4 address.").arg(name, text);
-        if (!problem.isEmpty()) {
-            CMessageBox::Show(problem);
-            Control<QLineEdit>(IDC_IP_ADDRESS + field)->setFocus();
-            return false;
-        }
-    }
-    return true;
+    const CStaticSetupCheck::SProblem problem = CStaticSetupCheck::Check(m_addresses, FieldNames());
+    if (problem.IsNone())
+        return true;
+    CMessageBox::Show(problem.m_strText + QLatin1Char('.'));
+    Control<QLineEdit>(IDC_IP_ADDRESS + problem.m_nField)->setFocus();
+    return false;
 }
 
 int CSetupDlg::Send()

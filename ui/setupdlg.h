@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "modaldialog.h"
+#include "staticsetupcheck.h"
 
 class QComboBox;
 
@@ -20,7 +21,7 @@ public:
     static constexpr int IDD = 134;
     static constexpr int IDC_IP_ADDRESS = 1032; // then subnet mask, gateway, two DNS servers
     static constexpr int IDC_SETUP_MODE = 1037;
-    static constexpr int ADDRESS_FIELDS = 5;
+    static constexpr int ADDRESS_FIELDS = CStaticSetupCheck::FIELD_COUNT;
     // Lines of the mode list.
     static constexpr int MODE_STATIC = 0;
     static constexpr int MODE_DHCP = 1;
@@ -48,5 +49,5 @@ private:
     QComboBox *m_pMode = nullptr;
     QString m_strSetupmode;
     // ipaddress, subnetmask, defaultgateway, primarydns, seconddns
-    std::array<QString, ADDRESS_FIELDS> m_addresses;
+    CStaticSetupCheck::Fields m_addresses;
 };

@@ -296,6 +296,16 @@ void TestCliApply::faultyPlanIsRefusedBeforeAnythingIsSent_data()
     row("mask with a gap", "p.json",
         R"([{"udn": "u1", "wlan": {"mode": "static", "ip": "127.0.0.9", "mask": "255.0.255.0"}}])",
         "entry 1 (u1): wlan.mask: '255.0.255.0' is not a subnet mask");
+    row("address 0.0.0.0", "p.json",
+        R"([{"udn": "u1", "lan": {"mode": "static", "ip": "0.0.0.0", "mask": "255.0.0.0"}}])",
+        "entry 1 (u1): lan.ip: '0.0.0.0' names no host");
+    row("mask 0.0.0.0", "p.json",
+        R"([{"udn": "u1", "lan": {"mode": "static", "ip": "127.0.0.9", "mask": "0.0.0.0"}}])",
+        "entry 1 (u1): lan.mask: '0.0.0.0' would put every address in the player's subnet");
+    row("gateway outside the subnet", "p.json",
+        R"([{"udn": "u1", "wlan": {"mode": "static", "ip": "127.0.0.9", "mask": "255.255.255.0",
+            "gateway": "127.0.1.1"}}])",
+        "entry 1 (u1): wlan.gateway: '127.0.1.1' is outside the subnet 127.0.0.0/255.255.255.0");
     row("address without static", "p.json",
         R"([{"udn": "u1", "lan": {"mode": "dhcp", "ip": "127.0.0.9"}}])",
         "entry 1 (u1): lan.ip: applies only to mode static");

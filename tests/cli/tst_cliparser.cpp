@@ -182,10 +182,23 @@ void TestCliParser::refuses_data()
         << QStringLiteral("'lan static' takes IP MASK GATEWAY DNS1 DNS2");
     QTest::newRow("lan static bad mask")
         << Split("--player 127.0.0.2 lan static 10.0.0.5 255.255.255 10.0.0.1 10.0.0.1 10.0.0.1")
-        << QStringLiteral("'255.255.255' is not an IPv4 address");
+        << QStringLiteral("MASK: '255.255.255' is not a subnet mask");
     QTest::newRow("lan static mask with a gap")
         << Split("--player 127.0.0.2 lan static 10.0.0.5 255.0.255.0 10.0.0.1 10.0.0.1 10.0.0.1")
-        << QStringLiteral("'255.0.255.0' is not a subnet mask");
+        << QStringLiteral("MASK: '255.0.255.0' is not a subnet mask");
+    QTest::newRow("lan static address 0.0.0.0")
+        << Split("--player 127.0.0.2 lan static 0.0.0.0 255.255.255.0 10.0.0.1 10.0.0.1 10.0.0.1")
+        << QStringLiteral("IP: '0.0.0.0' names no host");
+    QTest::newRow("wlan static address 255.255.255.255")
+        << Split("--player 127.0.0.2 wlan static 255.255.255.255 255.0.0.0 10.0.0.1 10.0.0.1 "
+                 "10.0.0.1")
+        << QStringLiteral("IP: '255.255.255.255' is the broadcast address");
+    QTest::newRow("lan static mask 0.0.0.0")
+        << Split("--player 127.0.0.2 lan static 10.0.0.5 0.0.0.0 10.0.0.1 10.0.0.1 10.0.0.1")
+        << QStringLiteral("MASK: '0.0.0.0' would put every address in the player's subnet");
+    QTest::newRow("lan static gateway outside the subnet")
+        << Split("--player 127.0.0.2 lan static 10.0.0.5 255.255.255.0 10.0.1.1 10.0.0.1 10.0.0.1")
+        << QStringLiteral("GATEWAY: '10.0.1.1' is outside the subnet 10.0.0.0/255.255.255.0");
     QTest::newRow("lan bad mode") << Split("--player 127.0.0.2 lan auto")
                                   << QStringLiteral("'lan' takes static or dhcp, not 'auto'");
     QTest::newRow("reboot on show") << Split("--player 127.0.0.2 wlan --reboot")
@@ -243,7 +256,7 @@ void TestCliParser::emptyArgumentsStayArguments()
     noAddress[4] = QString();
     const CCliParseResult refused = CCliParser::Parse(noAddress);
     QCOMPARE(refused.m_status, CCliParseResult::EStatus::UsageError);
-    QCOMPARE(refused.m_strError, QStringLiteral("'' is not an IPv4 address"));
+    QCOMPARE(refused.m_strError, QStringLiteral("IP is empty"));
 
     const CCliParseResult emptyName =
         CCliParser::Parse({QStringLiteral("--player"), QStringLiteral("127.0.0.2"),

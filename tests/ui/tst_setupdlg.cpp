@@ -328,6 +328,18 @@ void TestSetupDlg::wrongStaticAddressIsRefusedNamingTheField_data()
         << 0 << QStringLiteral("300.1.1.1")
         << QStringLiteral("IP Address: '300.1.1.1' is not an IPv4 address.");
     QTest::newRow("address empty") << 0 << QString() << QStringLiteral("IP Address is empty.");
+    QTest::newRow("address 0.0.0.0")
+        << 0 << QStringLiteral("0.0.0.0") << QStringLiteral("IP Address: '0.0.0.0' names no host.");
+    QTest::newRow("address 255.255.255.255")
+        << 0 << QStringLiteral("255.255.255.255")
+        << QStringLiteral("IP Address: '255.255.255.255' is the broadcast address.");
+    QTest::newRow("mask 0.0.0.0")
+        << 1 << QStringLiteral("0.0.0.0")
+        << QStringLiteral("Subnet Mask: '0.0.0.0' would put every address in the player's subnet.");
+    QTest::newRow("gateway outside the subnet")
+        << 2 << QStringLiteral("10.0.1.1")
+        << QStringLiteral(
+               "Default Gateway: '10.0.1.1' is outside the subnet 10.0.0.0/255.255.255.0.");
     QTest::newRow("mask not numbers")
         << 1 << QStringLiteral("abc.def")
         << QStringLiteral("Subnet Mask: 'abc.def' is not a subnet mask.");
