@@ -11,6 +11,8 @@
 #include "doctor.h"
 #include "clidoctorreport.h"
 #include "cliinventoryreport.h"
+#include "inventoryexport.h"
+#include "jsonoutput.h"
 #include "cliapplyreport.h"
 #include "filecheck.h"
 #include "cliexitcode.h"
@@ -108,7 +110,7 @@ int CCliApplication::NoPlayersAnswered()
 
 void CCliApplication::PrintJson(const QJsonArray &array)
 {
-    m_out << QString::fromUtf8(CCliOutput::Document(array));
+    m_out << QString::fromUtf8(CJsonOutput::Document(array));
     m_out.flush();
 }
 
@@ -194,9 +196,9 @@ int CCliApplication::RunInventory()
                        m_request.m_nParallel, PLAYER_BOUND);
     const QList<CPlayerFields> rows = CInventory::Rows(devices, batch.Run(Configurable(devices)));
     if (m_request.m_bJson)
-        PrintJson(CCliInventoryReport::Json(rows));
+        PrintJson(CInventoryExport::Json(rows));
     else if (m_request.m_bCsv)
-        m_out << CCliInventoryReport::Csv(rows);
+        m_out << CInventoryExport::Csv(rows);
     else if (!rows.isEmpty())
         m_out << CCliInventoryReport::Text(rows);
     m_out.flush();

@@ -1,6 +1,5 @@
 #include "clioutput.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "adapterinfo.h"
@@ -38,12 +37,6 @@ QString SkippedText(const CPlayerResult &result)
 }
 
 } // namespace
-
-QByteArray CCliOutput::Document(const QJsonArray &array)
-{
-    const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Indented);
-    return CCliText::JsonEscaped(QString::fromUtf8(json)).toUtf8();
-}
 
 QJsonArray CCliOutput::AdaptersJson(const std::vector<CAdapterInfo> &adapters)
 {

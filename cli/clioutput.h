@@ -15,12 +15,11 @@ class CDeviceSummary;
 
 // How results look: a JSON document for scripts, readable text for people.
 // Failures go to standard error in text mode, as "ADDRESS: ERROR_TEXT".
-// What players sent is shown escaped in text (CCliText), as it came in JSON.
+// What players sent is shown escaped in text (CCliText) and in JSON
+// (CJsonOutput).
 class CCliOutput
 {
 public:
-    static QByteArray Document(const QJsonArray &array);
-
     static QJsonArray AdaptersJson(const std::vector<CAdapterInfo> &adapters);
     static QString AdaptersText(const std::vector<CAdapterInfo> &adapters);
 

@@ -5,8 +5,8 @@
 // Text from players (and from other programs, such as the process names
 // doctor reports) shown in a terminal: every character a terminal or a text
 // viewer could take as a command or as a reordering is shown as an escape
-// instead, so the text can only ever be read. JSON escapes them by itself;
-// CSV keeps the full value and only defuses formulas (CCsv).
+// instead, so the text can only ever be read. JSON escapes them too
+// (CJsonOutput); CSV keeps the full value and only defuses formulas (CCsv).
 class CCliText
 {
 public:
@@ -24,9 +24,4 @@ public:
     // Escaped, then cut to at most width characters, the last an ellipsis
     // when something was left out; an escape is never cut in two.
     static QString Cell(const QString &text, qsizetype width = CELL_WIDTH);
-    // A serialised JSON document with the same characters written as JSON
-    // escapes (\u00HH, \uHHHH): JSON's writer escapes only those below
-    // U+0020 and leaves DEL, C1 and the bidirectional controls raw. They
-    // only ever stand inside strings, where an escape means the same.
-    static QString JsonEscaped(const QString &json);
 };

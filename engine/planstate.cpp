@@ -69,18 +69,25 @@ CPlanState CPlanState::Read(CPlayerSession &session, const QString &player, bool
     StoreSetup(state.m_values, QStringLiteral("wlan"), d.setupmode,
                {d.wifiIpaddress, d.wifiSubnetmask, d.wifiDefaultgateway, d.wifiPrimarydns,
                 d.wifiSeconddns});
-    if (withAccessPoint) {
-        if (!session.GetApList())
-            return fail(QStringLiteral("getApList"));
-        QString connected;
-        for (const CAccessPoint &ap : session.GetAccessPoints()) {
-            if (ap.connected == QLatin1String("1"))
-                connected = ap.essid;
-        }
-        state.m_values.insert(QStringLiteral("accessPoint.essid"), connected);
-    }
+    if (withAccessPoint && !state.ReadAccessPoint(session))
+        return fail(QStringLiteral("getApList"));
     state.m_bRead = true;
     return state;
+}
+
+bool CPlanState::ReadAccessPoint(CPlayerSession &session)
+{
+    session.TargetDevice(m_strPlayer);
+    if (!session.GetApList())
+        return false;
+    CAccessPoint connected;
+    for (const CAccessPoint &ap : session.GetAccessPoints()) {
+        if (ap.connected == QLatin1String("1"))
+            connected = ap;
+    }
+    m_values.insert(QStringLiteral("accessPoint.essid"), connected.essid);
+    m_values.insert(QStringLiteral("accessPoint.encryption"), connected.encryptionkey);
+    return true;
 }
 
 CPlanValues CPlanState::Wanted(const CPlanEntry &entry)

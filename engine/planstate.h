@@ -37,6 +37,10 @@ public:
     // m_strError set, when an operation failed.
     static CPlanState Read(CPlayerSession &session, const QString &player, bool withAccessPoint);
     static CPlanValues Wanted(const CPlanEntry &entry);
+    // Adds the access point the player is joined to (accessPoint.essid, and
+    // accessPoint.encryption as the player names it; both empty when it is
+    // joined to none). False when the list could not be read.
+    [[nodiscard]] bool ReadAccessPoint(CPlayerSession &session);
 
     // Every field of the entry, and whether it differs.
     QList<CPlanChange> Changes(const CPlanEntry &entry) const;

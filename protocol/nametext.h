@@ -28,6 +28,11 @@ public:
     // C0 (U+0000..U+001F), DEL and C1 (U+0080..U+009F): text that a terminal,
     // a log or a player's own display may act on instead of showing it.
     static bool IsControl(char32_t c);
+    // A control character, or one that changes the order or the lines of
+    // the text around it (bidirectional marks, embeddings and isolates, the
+    // line and paragraph separators): shown as an escape wherever player
+    // text is written for a terminal or a file another program shows.
+    static bool IsHidden(char32_t c);
 
 private:
     static QString Problem(const QString &text, qsizetype maxBytes);

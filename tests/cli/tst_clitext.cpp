@@ -16,8 +16,6 @@ private slots:
     void cellIsCut_data();
     void cellIsCut();
     void tableCellsAreEscapedAndCut();
-    void jsonEscapesWhatItsWriterLeaves_data();
-    void jsonEscapesWhatItsWriterLeaves();
     void csvDefusesFormulas_data();
     void csvDefusesFormulas();
 };
@@ -109,31 +107,6 @@ void TestCliText::tableCellsAreEscapedAndCut()
     QVERIFY2(lines.at(1).startsWith(QStringLiteral("Evil\\x1b[2J\\u202e  ")), qPrintable(text));
     QCOMPARE(lines.at(2), QString(CCliText::CELL_WIDTH - 1, QLatin1Char('x')) + QChar(0x2026) +
                               QStringLiteral("  127.0.0.3"));
-}
-
-void TestCliText::jsonEscapesWhatItsWriterLeaves_data()
-{
-    QTest::addColumn<QString>("json");
-    QTest::addColumn<QString>("written");
-
-    QTest::newRow("what the writer escaped stays")
-        << QStringLiteral("[\"a\\u001b\\n\"]") << QStringLiteral("[\"a\\u001b\\n\"]");
-    QTest::newRow("the document's own line breaks stay")
-        << QStringLiteral("[\n    1\n]\n") << QStringLiteral("[\n    1\n]\n");
-    QTest::newRow("letters beyond ASCII stay") << QStringLiteral("[\"B\u00fcro \U0001F3B5\"]")
-                                               << QStringLiteral("[\"B\u00fcro \U0001F3B5\"]");
-    QTest::newRow("DEL and C1 are escaped")
-        << QStringLiteral("[\"a\x7f\u009b\"]") << QStringLiteral("[\"a\\u007f\\u009b\"]");
-    QTest::newRow("bidirectional controls are escaped")
-        << QStringLiteral("[\"\u202e\u2066\u200f\"]")
-        << QStringLiteral("[\"\\u202e\\u2066\\u200f\"]");
-}
-
-void TestCliText::jsonEscapesWhatItsWriterLeaves()
-{
-    QFETCH(QString, json);
-    QFETCH(QString, written);
-    QCOMPARE(CCliText::JsonEscaped(json), written);
 }
 
 void TestCliText::csvDefusesFormulas_data()
