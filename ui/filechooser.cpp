@@ -1,7 +1,25 @@
 #include "filechooser.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// "CSV files (*.csv)" gives "csv".
+QString SuffixOf(const QString &filter)
+{
+    static const QRegularExpression suffix(QStringLiteral("\\(\\*\\.([^ )]+)"));
+    return suffix.match(filter).captured(1);
+}
+
+} // namespace
+
+QString CFileChooser::SChoice::Path() const
+{
+    return QDir(m_strFolder).filePath(m_strFileName);
+}
 
 std::optional<CFileChooser::SChoice> CFileChooser::Choose(QWidget *parent)
 {
@@ -15,6 +33,35 @@ std::optional<CFileChooser::SChoice> CFileChooser::Choose(QWidget *parent)
         return std::nullopt;
     const QFileInfo file(chooser.selectedFiles().first());
     return SChoice{file.absolutePath(), file.fileName()};
+}
+
+std::optional<CFileChooser::SChoice> CFileChooser::ChooseToSave(QWidget *parent,
+                                                                const QString &caption,
+                                                                const QStringList &filters,
+                                                                const QString &suggestedName)
+{
+    std::optional<SChoice> choice;
+    if (const Interceptor &interceptor = CurrentInterceptor()) {
+        choice = interceptor();
+    } else {
+        QFileDialog chooser(parent, caption);
+        chooser.setFileMode(QFileDialog::AnyFile);
+        chooser.setAcceptMode(QFileDialog::AcceptSave);
+        chooser.setNameFilters(filters);
+        chooser.selectFile(suggestedName);
+        if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QFileInfo file(chooser.selectedFiles().first());
+        choice = SChoice{file.absolutePath(), file.fileName(), chooser.selectedNameFilter()};
+    }
+    if (!choice)
+        return std::nullopt;
+    // The format follows the suffix: a name typed without one gets the
+    // filter's, so the file is what the filter said it would be.
+    const QString filter = choice->m_strFilter.isEmpty() ? filters.value(0) : choice->m_strFilter;
+    if (QFileInfo(choice->m_strFileName).suffix().isEmpty() && !SuffixOf(filter).isEmpty())
+        choice->m_strFileName += QLatin1Char('.') + SuffixOf(filter);
+    return choice;
 }
 
 void CFileChooser::SetInterceptor(Interceptor interceptor)

@@ -62,6 +62,12 @@ CHalvorinSetup101Dlg::CHalvorinSetup101Dlg(QWidget *parent)
     connect(&m_overview.Page(), &COverviewPage::PlayerChosen, this,
             &CHalvorinSetup101Dlg::OnOverviewPlayerChosen);
     CreateAllPlayersButton();
+    m_pOverviewTools =
+        std::make_unique<COverviewTools>(m_manager, m_overview, *m_pStatusLine, this);
+    connect(m_pOverviewTools.get(), &COverviewTools::DeviceListChanged, this,
+            &CHalvorinSetup101Dlg::FillDeviceList);
+    connect(m_pOverviewTools.get(), &COverviewTools::SearchRequested, this,
+            &CHalvorinSetup101Dlg::OnRefresh);
     m_layout.Capture(this, m_pDeviceList, m_pPageArea,
                      CTemplateBuilder::Control<QFrame>(this, IDC_LOGO_FRAME), m_pStatusLine);
     // The template's size is where the window starts, not a limit: it may

@@ -1,6 +1,8 @@
 // CHalvorinSetup101Dlg: the main window: adapter list, player list, the page area.
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QIcon>
 #include <QRect>
@@ -9,6 +11,7 @@
 #include "mainwindowlayout.h"
 #include "messagedeferral.h"
 #include "overviewcontroller.h"
+#include "overviewtools.h"
 #include "playersearch.h"
 #include "searchstatus.h"
 #include "setupmainview.h"
@@ -68,6 +71,7 @@ public:
     QLabel *LoadingLabel() const { return m_pLoading; }
     COverviewPage &Overview() { return m_overview.Page(); }
     COverviewModel &OverviewModel() { return m_overview.Model(); }
+    COverviewTools &OverviewTools() { return *m_pOverviewTools; }
     CSeenPlayers &SeenPlayers() { return m_overview.SeenPlayers(); }
     QPushButton *AllPlayersButton() const { return m_pAllPlayers; }
     // No player chosen: the overview of all of them shows.
@@ -155,4 +159,6 @@ private:
     QPushButton *m_pAllPlayers = nullptr;
     CPlayerSearch m_search;
     bool m_bSayWhenNobody = false;
+    // Last, so it goes first: a run it waits for still finds the manager.
+    std::unique_ptr<COverviewTools> m_pOverviewTools;
 };
