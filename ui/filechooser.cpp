@@ -40,28 +40,29 @@ std::optional<CFileChooser::SChoice> CFileChooser::ChooseToSave(QWidget *parent,
                                                                 const QStringList &filters,
                                                                 const QString &suggestedName)
 {
-    std::optional<SChoice> choice;
-    if (const Interceptor &interceptor = CurrentInterceptor()) {
-        choice = interceptor();
-    } else {
-        QFileDialog chooser(parent, caption);
-        chooser.setFileMode(QFileDialog::AnyFile);
-        chooser.setAcceptMode(QFileDialog::AcceptSave);
-        chooser.setNameFilters(filters);
-        chooser.selectFile(suggestedName);
-        if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
-            return std::nullopt;
-        const QFileInfo file(chooser.selectedFiles().first());
-        choice = SChoice{file.absolutePath(), file.fileName(), chooser.selectedNameFilter()};
-    }
-    if (!choice)
-        return std::nullopt;
     // The format follows the suffix: a name typed without one gets the
     // filter's, so the file is what the filter said it would be.
-    const QString filter = choice->m_strFilter.isEmpty() ? filters.value(0) : choice->m_strFilter;
-    if (QFileInfo(choice->m_strFileName).suffix().isEmpty() && !SuffixOf(filter).isEmpty())
-        choice->m_strFileName += QLatin1Char('.') + SuffixOf(filter);
-    return choice;
+    const QString firstSuffix = SuffixOf(filters.value(0));
+    if (const Interceptor &interceptor = CurrentInterceptor()) {
+        std::optional<SChoice> choice = interceptor();
+        if (choice && QFileInfo(choice->m_strFileName).suffix().isEmpty() && !firstSuffix.isEmpty())
+            choice->m_strFileName += QLatin1Char('.') + firstSuffix;
+        return choice;
+    }
+
+    QFileDialog chooser(parent, caption);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setNameFilters(filters);
+    chooser.setDefaultSuffix(firstSuffix);
+    QObject::connect(
+        &chooser, &QFileDialog::filterSelected, &chooser,
+        [&chooser](const QString &filter) { chooser.setDefaultSuffix(SuffixOf(filter)); });
+    chooser.selectFile(suggestedName);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QFileInfo file(chooser.selectedFiles().first());
+    return SChoice{file.absolutePath(), file.fileName()};
 }
 
 void CFileChooser::SetInterceptor(Interceptor interceptor)

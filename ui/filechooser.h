@@ -18,9 +18,6 @@ public:
     {
         QString m_strFolder;
         QString m_strFileName;
-        // The filter the file was chosen under ("JSON files (*.json)"); empty
-        // when none was offered.
-        QString m_strFilter;
 
         QString Path() const;
     };
@@ -31,8 +28,9 @@ public:
     // Nothing when the user cancelled.
     static std::optional<SChoice> Choose(QWidget *parent);
     // A file to write, under one of filters ("CSV files (*.csv)"), the
-    // first chosen; a name typed without a suffix gets the chosen filter's.
-    // Replacing a file is confirmed first. Nothing when the user cancelled.
+    // first chosen; a name typed without a suffix gets the chosen filter's
+    // (an interceptor's, the first filter's). Replacing a file is confirmed
+    // first. Nothing when the user cancelled.
     static std::optional<SChoice> ChooseToSave(QWidget *parent, const QString &caption,
                                                const QStringList &filters,
                                                const QString &suggestedName);

@@ -82,13 +82,13 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The file choosers answer with path, under filter.
-void ChooseFile(const QString &path, const QString &filter = {})
+// The file choosers answer with path.
+void ChooseFile(const QString &path)
 {
-    CFileChooser::SetInterceptor([path, filter] {
+    CFileChooser::SetInterceptor([path] {
         const QFileInfo file(path);
         return std::optional<CFileChooser::SChoice>(
-            CFileChooser::SChoice{file.absolutePath(), file.fileName(), filter});
+            CFileChooser::SChoice{file.absolutePath(), file.fileName()});
     });
 }
 
@@ -173,31 +173,23 @@ bool TestOverviewTools::WaitUntilIdle() const
 void TestOverviewTools::exportIsWhatTheCommandLineWrites_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("written");
 
     QTest::newRow("a .csv name is CSV") << "site.csv"
-                                        << ""
                                         << "site.csv";
-    QTest::newRow("a .json name is JSON") << "site.json"
-                                          << "CSV files (*.csv)"
-                                          << "site.json";
-    QTest::newRow("a bare name takes the JSON filter's suffix") << "site"
-                                                                << "JSON files (*.json)"
-                                                                << "site.json";
-    QTest::newRow("a bare name takes the CSV filter's suffix") << "site"
-                                                               << "CSV files (*.csv)"
-                                                               << "site.csv";
+    QTest::newRow("a .json name is JSON, whatever its case") << "site.JSON"
+                                                             << "site.JSON";
+    QTest::newRow("a bare name takes the first filter's suffix, CSV") << "site"
+                                                                      << "site.csv";
 }
 
 void TestOverviewTools::exportIsWhatTheCommandLineWrites()
 {
     QFETCH(QString, fileName);
-    QFETCH(QString, filter);
     QFETCH(QString, written);
     QVERIFY(StartWindow());
     ChooseAll();
-    ChooseFile(m_dir.filePath(fileName), filter);
+    ChooseFile(m_dir.filePath(fileName));
     COverviewTools &tools = m_pFixture->Window().OverviewTools();
     tools.ExportAction()->trigger();
     QVERIFY(tools.IsRunning());
