@@ -18,6 +18,7 @@
 #include "overviewpage.h"
 #include "plan.h"
 #include "planapplydlg.h"
+#include "planpasswordprompt.h"
 #include "plansnapshot.h"
 #include "planwriter.h"
 #include "playerbatch.h"
@@ -66,15 +67,6 @@ QStringList PasswordVariables(const QJsonArray &plan)
             variables.append(variable);
     }
     return variables;
-}
-
-// Passwords come from the environment only, as for the command line: a plan
-// file never holds one.
-std::optional<QString> FromEnvironment(const QString &name)
-{
-    if (name.isEmpty() || !qEnvironmentVariableIsSet(qPrintable(name)))
-        return std::nullopt;
-    return qEnvironmentVariable(qPrintable(name));
 }
 
 QString Players(qsizetype count)
@@ -340,8 +332,20 @@ void COverviewTools::ApplyPlan()
     if (!choice)
         return;
     const QString path = choice->Path();
+    // A plan file never holds a password: each comes from the variable the
+    // plan names, or, where it is not set, from the user, once a variable.
+    QHash<QString, std::optional<QString>> asked;
+    const CPlan::Environment environment = [this, &asked](const QString &name) {
+        if (name.isEmpty())
+            return std::optional<QString>();
+        if (qEnvironmentVariableIsSet(qPrintable(name)))
+            return std::optional<QString>(qEnvironmentVariable(qPrintable(name)));
+        if (!asked.contains(name))
+            asked.insert(name, CPlanPasswordPrompt::Ask(name, m_pWindow));
+        return asked.value(name);
+    };
     QString error;
-    const std::optional<QList<CPlanEntry>> plan = CPlan::Load(path, FromEnvironment, &error);
+    const std::optional<QList<CPlanEntry>> plan = CPlan::Load(path, environment, &error);
     if (!plan) {
         ShowOutcome(QStringLiteral("The plan could not be opened: %1").arg(error), true);
         return;

@@ -23,6 +23,7 @@
 #include "overviewpage.h"
 #include "overviewtools.h"
 #include "planapplydlg.h"
+#include "planpasswordprompt.h"
 #include "renamedlg.h"
 #include "seenplayers.h"
 #include "sitediscovery.h"
@@ -114,6 +115,7 @@ private slots:
     void exportIsWhatTheCommandLineWrites_data();
     void exportIsWhatTheCommandLineWrites();
     void cancelledExportWritesNothing();
+    void savedPlanDryRunsAsUnchanged_data();
     void savedPlanDryRunsAsUnchanged();
     void fileProblemsNameTheFileAndWhy();
     void appliedPlanRetriesOnlyWhatFailed();
@@ -243,6 +245,13 @@ void TestOverviewTools::cancelledExportWritesNothing()
     m_pFixture->Network().ClearFaults(KITCHEN);
 }
 
+void TestOverviewTools::savedPlanDryRunsAsUnchanged_data()
+{
+    QTest::addColumn<bool>("fromEnvironment");
+    QTest::newRow("password from the environment") << true;
+    QTest::newRow("password typed in") << false;
+}
+
 void TestOverviewTools::savedPlanDryRunsAsUnchanged()
 {
     QVERIFY(StartWindow());
@@ -263,12 +272,28 @@ void TestOverviewTools::savedPlanDryRunsAsUnchanged()
     QVERIFY(!saved.contains(HOME_PASSWORD.toUtf8()));
 
     // Applied from the window, its dry run finds every player as planned and
-    // sends nothing.
-    qputenv(qPrintable(HOME_VARIABLE), HOME_PASSWORD.toUtf8());
+    // sends nothing. The password its two players share is asked for once
+    // where the environment lacks it.
+    QFETCH(bool, fromEnvironment);
+    CModalWatcher watcher;
+    std::optional<QLineEdit::EchoMode> echo;
+    if (fromEnvironment) {
+        qputenv(qPrintable(HOME_VARIABLE), HOME_PASSWORD.toUtf8());
+    } else {
+        watcher.Expect([&echo](QDialog *dialog) {
+            auto *prompt = qobject_cast<CPlanPasswordPrompt *>(dialog);
+            if (!prompt) {
+                dialog->reject();
+                return;
+            }
+            echo = prompt->PasswordEdit()->echoMode();
+            prompt->PasswordEdit()->setText(HOME_PASSWORD);
+            prompt->accept();
+        });
+    }
     const qsizetype before = m_pFixture->Network().ReceivedRequests(FORMULA).size();
     QStringList statuses;
     QString summary;
-    CModalWatcher watcher;
     watcher.Expect([&](QDialog *dialog) {
         auto *apply = qobject_cast<CPlanApplyDlg *>(dialog);
         const auto close = qScopeGuard([dialog] { dialog->done(QDialog::Rejected); });
@@ -280,6 +305,8 @@ void TestOverviewTools::savedPlanDryRunsAsUnchanged()
     });
     tools.ApplyPlanAction()->trigger();
     QCOMPARE(watcher.Pending(), 0);
+    if (!fromEnvironment)
+        QCOMPARE(echo, std::optional(QLineEdit::Password));
     QCOMPARE(statuses, (QStringList{QStringLiteral("unchanged"), QStringLiteral("unchanged")}));
     QCOMPARE(summary, QStringLiteral("Dry run: 2 unchanged. There is nothing to apply."));
     for (const QString &ip : {FORMULA, KITCHEN})
