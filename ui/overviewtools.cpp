@@ -109,6 +109,12 @@ COverviewTools::COverviewTools(CSetupManager &manager, COverviewController &over
 
 COverviewTools::~COverviewTools() = default;
 
+// Another action on the overview (one of its own, or a batch) may run.
+bool COverviewTools::IsBusy() const
+{
+    return m_bRunning || m_overview.Page().IsActionRunning();
+}
+
 void COverviewTools::UpdateMenu()
 {
     const bool rows = m_overview.Page().Table()->selectionModel()->hasSelection();
@@ -180,6 +186,8 @@ void COverviewTools::Run(const SChosen &chosen, const QString &doing, const QStr
     m_status.ShowText(status, true);
     if (!m_job.Start(std::move(work))) {
         // Not reached while m_bRunning guards every start; never left hanging.
+        m_finish = {};
+        model.ClearActions();
         m_bRunning = false;
         m_overview.Page().SetActionRunning(false);
         UpdateMenu();
@@ -198,7 +206,7 @@ void COverviewTools::OnFinished()
 
 void COverviewTools::ExportInventory()
 {
-    if (m_bRunning)
+    if (IsBusy())
         return;
     const SChosen chosen = Chosen(false);
     if (!CheckChosen(chosen, QStringLiteral("None of the chosen players answered this search: "
@@ -267,7 +275,7 @@ void COverviewTools::ExportInventory()
 
 void COverviewTools::SavePlan()
 {
-    if (m_bRunning)
+    if (IsBusy())
         return;
     const SChosen chosen = Chosen(true);
     if (!CheckChosen(chosen, QStringLiteral("None of the chosen players can be saved in a plan: "
@@ -326,7 +334,7 @@ void COverviewTools::SavePlan()
 
 void COverviewTools::ApplyPlan()
 {
-    if (m_bRunning)
+    if (IsBusy())
         return;
     const std::optional<CFileChooser::SChoice> choice = CFileChooser::Choose(m_pWindow);
     if (!choice)
@@ -375,7 +383,7 @@ void COverviewTools::ApplyPlan()
 
 void COverviewTools::Rename()
 {
-    if (m_bRunning)
+    if (IsBusy())
         return;
     const SChosen chosen = Chosen(true);
     if (!CheckChosen(chosen, QStringLiteral("None of the chosen players can be renamed: only "

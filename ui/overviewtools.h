@@ -69,6 +69,7 @@ private:
     };
     using Finish = std::function<void(bool cancelled)>;
 
+    bool IsBusy() const;
     SChosen Chosen(bool configurableOnly) const;
     // Says refusal when no chosen player can be acted on.
     bool CheckChosen(const SChosen &chosen, const QString &refusal) const;
