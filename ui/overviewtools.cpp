@@ -119,8 +119,8 @@ void COverviewTools::UpdateMenu()
 {
     const bool rows = m_overview.Page().Table()->selectionModel()->hasSelection();
     for (QAction *action : {m_pExport, m_pSavePlan, m_pRename})
-        action->setEnabled(rows && !m_bRunning);
-    m_pApplyPlan->setEnabled(!m_bRunning);
+        action->setEnabled(rows && !IsBusy());
+    m_pApplyPlan->setEnabled(!IsBusy());
 }
 
 COverviewTools::SChosen COverviewTools::Chosen(bool configurableOnly) const
