@@ -1,6 +1,8 @@
 // CHalvorinSetup101Dlg: the main window: adapter list, player list, the page area.
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QIcon>
 #include <QRect>
@@ -15,6 +17,7 @@
 #include "setupmanager.h"
 #include "setupwebview.h"
 
+class CBatchActions;
 class COverviewPage;
 class CStatusLine;
 class QComboBox;
@@ -70,6 +73,8 @@ public:
     COverviewModel &OverviewModel() { return m_overview.Model(); }
     CSeenPlayers &SeenPlayers() { return m_overview.SeenPlayers(); }
     QPushButton *AllPlayersButton() const { return m_pAllPlayers; }
+    // The overview's actions on several players at once.
+    CBatchActions &BatchActions() { return *m_pBatch; }
     // No player chosen: the overview of all of them shows.
     void ShowOverview();
     // Whether a search waits for the players' answers; the window takes
@@ -122,6 +127,11 @@ private:
 
     void CreateAllPlayersButton();
     void OnOverviewPlayerChosen(const QString &ip);
+    // True, having said why in the status line, while a batch on several
+    // players runs: what starts the sentence ("Refresh waits").
+    [[nodiscard]] bool RefuseDuringBatch(const QString &what);
+    // True, having said why, when ip is a player the running batch acts on.
+    [[nodiscard]] bool RefuseBatchPlayer(const QString &ip);
 
     // A search that waits for answers without holding the window: the list
     // and the overview fill as players answer. sayWhenNobody: a search the
@@ -155,4 +165,7 @@ private:
     QPushButton *m_pAllPlayers = nullptr;
     CPlayerSearch m_search;
     bool m_bSayWhenNobody = false;
+    // Goes first, with its work cancelled and waited for, while the manager
+    // it finds players through is still there.
+    std::unique_ptr<CBatchActions> m_pBatch;
 };
