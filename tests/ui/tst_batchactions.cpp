@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "batchactions.h"
+#include "batchtargets.h"
 #include "filechooser.h"
 #include "firmwareimage.h"
 #include "mainwindowfixture.h"
@@ -81,6 +82,8 @@ class TestBatchActions : public QObject
 private slots:
     void init();
     void cleanup();
+    void chosenRowsBecomePlayersOrSayWhyNot_data();
+    void chosenRowsBecomePlayersOrSayWhyNot();
     void firmwareReportsEachPlayersOutcome();
     void whileDownloadingTheWindowWaitsAndCancelCutsEveryDownload();
     void commandAsksWithTheCountAndActsOnAllOrNone_data();
@@ -164,6 +167,69 @@ COverviewModel::EActionState TestBatchActions::State(CMainWindowFixture &fixture
 {
     const COverviewModel &model = fixture.Window().OverviewModel();
     return model.ActionState(KeyOf(model, ip));
+}
+
+void TestBatchActions::chosenRowsBecomePlayersOrSayWhyNot_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("needUdn");
+    QTest::addColumn<QString>("leftOutBecause");
+    const QString web = u"its settings are on its own web page; nothing sent"_s;
+    const QString silent = u"not answering in this search; nothing sent"_s;
+    const QString noUdn =
+        u"announced no udn, so it could not be found again after it restarts; nothing sent"_s;
+    const QString shared = u"another chosen row answers at 127.0.0.9 too; nothing sent"_s;
+    QTest::newRow("a player this tool configures is acted on") << u"uuid:a"_s << true << QString();
+    QTest::newRow("a player with its own web page is left out") << u"uuid:web"_s << true << web;
+    QTest::newRow("a player remembered but silent is left out")
+        << u"uuid:gone"_s << false << silent;
+    QTest::newRow("a player without udn is left out of a firmware update")
+        << u"127.0.0.8"_s << true << noUdn;
+    QTest::newRow("a player without udn is acted on otherwise")
+        << u"127.0.0.8"_s << false << QString();
+    QTest::newRow("two rows at one address are both left out, the first")
+        << u"uuid:twin1"_s << false << shared;
+    QTest::newRow("two rows at one address are both left out, the second")
+        << u"uuid:twin2"_s << false << shared;
+}
+
+void TestBatchActions::chosenRowsBecomePlayersOrSayWhyNot()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, needUdn);
+    QFETCH(QString, leftOutBecause);
+    COverviewModel model;
+    CSeenPlayers::SPlayer gone;
+    gone.m_strUdn = u"uuid:gone"_s;
+    gone.m_strName = u"Gone"_s;
+    gone.m_strIp = u"127.0.0.10"_s;
+    model.AddRemembered({gone});
+    model.BeginSearch();
+    model.Announce({CDeviceSummary(u"A"_s, u"KS-210"_s, u"127.0.0.2"_s, u"uuid:a"_s),
+                    CDeviceSummary(u"Web"_s, u"KS-100"_s, u"127.0.0.3"_s, u"uuid:web"_s),
+                    CDeviceSummary(u"No udn"_s, u"KS-210"_s, u"127.0.0.8"_s, QString()),
+                    CDeviceSummary(u"Twin 1"_s, u"KS-210"_s, u"127.0.0.9"_s, u"uuid:twin1"_s),
+                    CDeviceSummary(u"Twin 2"_s, u"KS-210"_s, u"127.0.0.9"_s, u"uuid:twin2"_s)});
+    model.EndSearch();
+    const QStringList chosen = {u"uuid:a"_s,    u"uuid:web"_s,   u"uuid:gone"_s,
+                                u"127.0.0.8"_s, u"uuid:twin1"_s, u"uuid:twin2"_s};
+    const CBatchTargets targets = CBatchTargets::From(model, chosen, needUdn);
+    QString reason;
+    bool acted = false;
+    for (const CBatchTargets::SLeftOut &row : targets.LeftOut()) {
+        if (row.m_strKey == key)
+            reason = row.m_strReason;
+    }
+    for (const CBatchTargets::STarget &target : targets.Targets()) {
+        if (target.m_strKey != key)
+            continue;
+        acted = true;
+        QCOMPARE(targets.KeyOf(target.m_strIp), key);
+        QCOMPARE(targets.UdnsByAddress().value(target.m_strIp), target.m_strUdn);
+    }
+    QCOMPARE(reason, leftOutBecause);
+    QCOMPARE(acted, leftOutBecause.isEmpty());
+    QCOMPARE(targets.Count() + targets.LeftOut().size(), chosen.size());
 }
 
 // One player updates, one refuses the command, one breaks its download off,
