@@ -13,8 +13,6 @@ const QString ON = QStringLiteral("on");
 const QString DHCP = QStringLiteral("dhcp");
 const QString ESSID = QStringLiteral("accessPoint.essid");
 const QString ENCRYPTION = QStringLiteral("accessPoint.encryption");
-// Some players name an open network so.
-const QLatin1String NONE_ENCRYPTION("NONE");
 // Set-up fields besides mode, in the plan's names.
 const QStringList kAddressFields = {QStringLiteral("ip"), QStringLiteral("mask"),
                                     QStringLiteral("gateway"), QStringLiteral("dns1"),
@@ -129,7 +127,7 @@ QJsonObject CPlanSnapshot::Setup(const CPlanState &state, const QString &prefix)
 
 QString CPlanSnapshot::Encryption(const QString &reported)
 {
-    if (reported.compare(NONE_ENCRYPTION, Qt::CaseInsensitive) == 0)
+    if (PlayerKinds::IsOpenEncryption(reported))
         return PlayerKinds::OPEN_ENCRYPTION;
     for (const QLatin1String name : PlayerKinds::ENCRYPTIONS) {
         if (reported.compare(name, Qt::CaseInsensitive) == 0)

@@ -160,6 +160,9 @@ void CHalvorinSetup101Dlg::CreateStatusLine()
 {
     m_pStatusLine = new CStatusLine(this);
     m_searchStatus.SetLine(m_pStatusLine);
+    // What succeeded on the chosen player is said here too, in view until
+    // the next search.
+    m_mainView.Feedback().SetLine(m_pStatusLine);
     const QRect page = m_pPageArea->geometry();
     const auto *logo = CTemplateBuilder::Control<QFrame>(this, IDC_LOGO_FRAME);
     const int left = logo ? logo->geometry().left() : m_pDeviceList->geometry().left();
