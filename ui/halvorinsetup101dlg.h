@@ -18,6 +18,7 @@
 #include "setupmanager.h"
 #include "setupwebview.h"
 
+class CBatchActions;
 class COverviewPage;
 class CStatusLine;
 class QComboBox;
@@ -74,6 +75,8 @@ public:
     COverviewTools &OverviewTools() { return *m_pOverviewTools; }
     CSeenPlayers &SeenPlayers() { return m_overview.SeenPlayers(); }
     QPushButton *AllPlayersButton() const { return m_pAllPlayers; }
+    // The overview's actions on several players at once.
+    CBatchActions &BatchActions() { return *m_pBatch; }
     // No player chosen: the overview of all of them shows.
     void ShowOverview();
     // Whether a search waits for the players' answers; the window takes
@@ -126,6 +129,11 @@ private:
 
     void CreateAllPlayersButton();
     void OnOverviewPlayerChosen(const QString &ip);
+    // True, having said why in the status line, while a batch on several
+    // players runs: what starts the sentence ("Refresh waits").
+    [[nodiscard]] bool RefuseDuringBatch(const QString &what);
+    // True, having said why, when ip is a player the running batch acts on.
+    [[nodiscard]] bool RefuseBatchPlayer(const QString &ip);
 
     // A search that waits for answers without holding the window: the list
     // and the overview fill as players answer. sayWhenNobody: a search the
@@ -159,6 +167,8 @@ private:
     QPushButton *m_pAllPlayers = nullptr;
     CPlayerSearch m_search;
     bool m_bSayWhenNobody = false;
-    // Last, so it goes first: a run it waits for still finds the manager.
+    // These go first, with their work cancelled and waited for, while the
+    // manager they find players through is still there.
+    std::unique_ptr<CBatchActions> m_pBatch;
     std::unique_ptr<COverviewTools> m_pOverviewTools;
 };

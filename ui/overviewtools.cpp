@@ -127,6 +127,11 @@ COverviewTools::SChosen COverviewTools::Chosen(bool configurableOnly) const
 {
     const COverviewModel &model = m_overview.Model();
     const QList<CDeviceSummary> devices = m_manager.GetDevices();
+    // Two players answering at one address cannot be told apart by what is
+    // sent there: neither is acted on.
+    QHash<QString, int> atAddress;
+    for (const CDeviceSummary &device : devices)
+        ++atAddress[device.ip];
     SChosen chosen;
     for (const QString &key : m_overview.Page().SelectedKeys()) {
         // Only where the row's player answered in this search: a row
@@ -136,7 +141,7 @@ COverviewTools::SChosen COverviewTools::Chosen(bool configurableOnly) const
             std::find_if(devices.cbegin(), devices.cend(), [&](const CDeviceSummary &d) {
                 return !ip.isEmpty() && d.ip == ip && COverviewModel::Key(d) == key;
             });
-        if (device == devices.cend() ||
+        if (device == devices.cend() || atAddress.value(device->ip) > 1 ||
             (configurableOnly && device->modelClass != PlayerKinds::DEVICE_PAGE_CLASS)) {
             ++chosen.m_nLeftOut;
             continue;

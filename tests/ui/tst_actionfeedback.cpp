@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "aplistdlg.h"
 #include "apsettingdlg.h"
@@ -31,9 +30,6 @@ private slots:
 
 private:
     void Perform(int action);
-    void ClickPageButton(int id);
-    // After a reset or reboot: the page goes, the players are found again.
-    bool WaitForNewSearch();
 
     std::unique_ptr<CMainWindowFixture> m_pFixture;
 };
@@ -42,9 +38,6 @@ namespace {
 
 constexpr int WAIT_MS = CMainWindowFixture::WAIT_MS;
 const QString KITCHEN = QStringLiteral("127.0.0.3");
-// Short, so a restart never holds a test up.
-constexpr int UNREACHABLE_MS = 100;
-constexpr int DELAYED_REFRESH_MS = 300;
 constexpr int PLAYERS = 2;
 
 enum EAction
@@ -76,19 +69,6 @@ CSimAccessPoint AccessPoint(const QString &essid, const QString &key, bool saved
     return accessPoint;
 }
 
-// Clicks the row of essid in the access point list.
-void ClickAccessPoint(QDialog *list, const QString &essid)
-{
-    auto *view = Child<QTreeWidget>(list, CAPListDlg::IDC_AP_LIST);
-    const QList<QTreeWidgetItem *> rows = view->findItems(essid, Qt::MatchExactly);
-    if (rows.isEmpty()) {
-        list->done(0);
-        return;
-    }
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualItemRect(rows.first()).center());
-}
-
 } // namespace
 
 void TestActionFeedback::init()
@@ -102,8 +82,7 @@ void TestActionFeedback::init()
     m_pFixture = std::make_unique<CMainWindowFixture>();
     QString error;
     QVERIFY2(m_pFixture->Start(players, &error), qPrintable(error));
-    m_pFixture->Network().SetUnreachableTime(UNREACHABLE_MS);
-    m_pFixture->Window().SetDelayedRefreshMs(DELAYED_REFRESH_MS);
+    m_pFixture->ShortenRestarts();
     QVERIFY(m_pFixture->WaitForDevices(PLAYERS));
     QVERIFY(m_pFixture->SelectAndWaitForPage(QStringLiteral("Kitchen"), true));
 }
@@ -113,31 +92,21 @@ void TestActionFeedback::cleanup()
     m_pFixture.reset();
 }
 
-void TestActionFeedback::ClickPageButton(int id)
-{
-    Child<QAbstractButton>(&m_pFixture->Window().MainView(), id)->click();
-}
-
-bool TestActionFeedback::WaitForNewSearch()
-{
-    const QWidget *page = &m_pFixture->Window().MainView();
-    return QTest::qWaitFor([page] { return !page->isVisible(); }, WAIT_MS) &&
-           m_pFixture->WaitForDevices(PLAYERS);
-}
-
 void TestActionFeedback::Perform(int action)
 {
     QWidget *page = &m_pFixture->Window().MainView();
     CModalWatcher watcher;
     const auto connectListed = [&watcher](const QString &essid, const QString &password) {
-        watcher.Expect([essid](QDialog *list) { ClickAccessPoint(list, essid); });
+        watcher.Expect(
+            [essid](QDialog *list) { CMainWindowFixture::ClickAccessPoint(list, essid); });
         watcher.Expect([password](QDialog *setting) {
             Child<QLineEdit>(setting, CAPSettingDlg::IDC_PASSWORD)->setText(password);
             Child<QPushButton>(setting, CAPSettingDlg::IDC_CONNECT)->click();
         });
     };
     const auto remove = [&watcher](const QString &essid) {
-        watcher.Expect([essid](QDialog *list) { ClickAccessPoint(list, essid); });
+        watcher.Expect(
+            [essid](QDialog *list) { CMainWindowFixture::ClickAccessPoint(list, essid); });
         watcher.Expect([](QDialog *setting) {
             Child<QPushButton>(setting, CAPSettingDlg::IDC_REMOVE)->click();
         });
@@ -150,16 +119,16 @@ void TestActionFeedback::Perform(int action)
     case RENAME:
     case RENAME_THEN_WIFI_OFF:
         Child<QLineEdit>(page, CSetupMainView::IDC_NEW_NAME)->setText(QStringLiteral("Den"));
-        ClickPageButton(CSetupMainView::IDC_APPLY);
+        m_pFixture->ClickPageButton(CSetupMainView::IDC_APPLY);
         if (action == RENAME_THEN_WIFI_OFF)
-            ClickPageButton(CSetupMainView::IDC_WIFI_OFF);
+            m_pFixture->ClickPageButton(CSetupMainView::IDC_WIFI_OFF);
         return;
     case WIFI_OFF:
-        ClickPageButton(CSetupMainView::IDC_WIFI_OFF);
+        m_pFixture->ClickPageButton(CSetupMainView::IDC_WIFI_OFF);
         return;
     case CONNECT_LISTED:
         connectListed(QStringLiteral("Neighbour"), QStringLiteral("pw"));
-        ClickPageButton(CSetupMainView::IDC_WIFI_SELECTION);
+        m_pFixture->ClickPageButton(CSetupMainView::IDC_WIFI_SELECTION);
         break;
     case CONNECT_OTHER_OPEN:
         watcher.Expect(
@@ -168,26 +137,26 @@ void TestActionFeedback::Perform(int action)
             Child<QLineEdit>(setting, CAPSettingDlg::IDC_ESSID)->setText(QStringLiteral("Guest"));
             Child<QPushButton>(setting, CAPSettingDlg::IDC_CONNECT)->click();
         });
-        ClickPageButton(CSetupMainView::IDC_WIFI_SELECTION);
+        m_pFixture->ClickPageButton(CSetupMainView::IDC_WIFI_SELECTION);
         break;
     case REMOVE_SAVED:
         remove(QStringLiteral("Cafe"));
-        ClickPageButton(CSetupMainView::IDC_WIFI_SELECTION);
+        m_pFixture->ClickPageButton(CSetupMainView::IDC_WIFI_SELECTION);
         break;
     case REMOVE_CONNECTED:
         remove(QStringLiteral("Kestavon Home"));
-        ClickPageButton(CSetupMainView::IDC_WIFI_SELECTION);
+        m_pFixture->ClickPageButton(CSetupMainView::IDC_WIFI_SELECTION);
         break;
     case LAN_STORED:
         storeSetup();
-        ClickPageButton(CSetupMainView::IDC_LAN_SETUP);
+        m_pFixture->ClickPageButton(CSetupMainView::IDC_LAN_SETUP);
         break;
     case WIFI_STORED_AND_REBOOTED:
         storeSetup();
-        ClickPageButton(CSetupMainView::IDC_WIFI_SETUP);
+        m_pFixture->ClickPageButton(CSetupMainView::IDC_WIFI_SETUP);
         break;
     case REBOOT:
-        ClickPageButton(CSetupMainView::IDC_REBOOT);
+        m_pFixture->ClickPageButton(CSetupMainView::IDC_REBOOT);
         break;
     default:
         QFAIL("no such action");
@@ -273,7 +242,7 @@ void TestActionFeedback::successIsSaidInTheStatusLine()
                                  "operation=\"" + operation.toLatin1() + '"'),
                              WAIT_MS);
     if (restarts)
-        QVERIFY(WaitForNewSearch());
+        QVERIFY(m_pFixture->WaitForNewSearch(PLAYERS));
     else
         QVERIFY(m_pFixture->Window().MainView().isVisible());
 }

@@ -310,8 +310,7 @@ void TestSetupMainView::rebootAsksFirst_data()
 void TestSetupMainView::rebootAsksFirst()
 {
     QFETCH(bool, yes);
-    m_pFixture->Network().SetUnreachableTime(100);
-    m_pFixture->Window().SetDelayedRefreshMs(300);
+    m_pFixture->ShortenRestarts();
     const qsizetype requests = m_pFixture->Network().ReceivedRequests(KITCHEN).size();
     CMessageBoxRecorder boxes(yes ? QMessageBox::Yes : QMessageBox::No);
     PageControl<QPushButton>(CSetupMainView::IDC_REBOOT)->click();
@@ -330,8 +329,7 @@ void TestSetupMainView::rebootAsksFirst()
     // Sent without waiting for an answer: the player may still be reading it.
     QTRY_VERIFY_WITH_TIMEOUT(
         m_pFixture->Network().ReceivedRequests(KITCHEN).last().contains("rebootDevice"), WAIT_MS);
-    QTRY_VERIFY_WITH_TIMEOUT(!Page()->isVisible(), WAIT_MS);
-    QVERIFY(m_pFixture->WaitForDevices(2));
+    QVERIFY(m_pFixture->WaitForNewSearch(2));
     QVERIFY(m_pFixture->Line(QStringLiteral("Kitchen")) >= 0);
 }
 
