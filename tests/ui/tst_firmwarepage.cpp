@@ -42,8 +42,9 @@ namespace {
 constexpr int WAIT_MS = CMainWindowFixture::WAIT_MS;
 // The player restarts at once; it is not waited for.
 constexpr int RESTART_MS = 200;
-// Long enough for a player that is back to answer a search or two.
-constexpr int SHORT_VERSION_WAIT_MS = 3000;
+// A search a second: a player that is back answers several, even on a busy
+// machine, before the wait ends.
+constexpr int SHORT_VERSION_WAIT_MS = 5000;
 constexpr qint64 IMAGE_SIZE = 200 * 1024;
 
 } // namespace

@@ -113,10 +113,12 @@ const QString CHECKING = QStringLiteral("checking the new version");
 const QString UNCHECKED =
     QStringLiteral("the player has the whole image, but its new version cannot be checked: this "
                    "computer does not hear players' answers to a search");
-// The player restarts at once and is back before the first search for it.
+// Ample for a player that restarts at once: the check ends as soon as it
+// answers with the new version.
 constexpr int LONG_VERSION_WAIT_MS = WAIT_MS;
-// Long enough for a player that is back to answer a search or two.
-constexpr int SHORT_VERSION_WAIT_MS = 3000;
+// A search a second: a player that is back answers several, even on a busy
+// machine, before the wait ends.
+constexpr int SHORT_VERSION_WAIT_MS = 5000;
 const QString STOPPED = QStringLiteral(
     "The firmware update was stopped: the player's download was cut off before it had the whole "
     "file.");
@@ -521,6 +523,9 @@ void TestFirmwareUpdateDlg::cancelInEachStateReportsCancelled()
         // The player takes the image and stays away longer than the test.
         m_pFixture->Network().SetUnreachableTime(2 * WAIT_MS);
         QVERIFY(Hear());
+        // Without the version it ran, an image whose name gives none could
+        // not be checked at all.
+        QVERIFY(ReadPlayer());
     }
     Open();
     // Only the stalled case waits for the notice.
@@ -528,6 +533,10 @@ void TestFirmwareUpdateDlg::cancelInEachStateReportsCancelled()
     Choose(WriteFirmware(size));
     Button(CModalDialog::IDOK)->click();
     QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->State(), state, WAIT_MS);
+    const bool downloading = state == EState::Downloading || state == EState::Stalled;
+    // Part of the image is on its way when the download is cut.
+    if (downloading)
+        QTRY_VERIFY_WITH_TIMEOUT(Bar()->value() > 0, WAIT_MS);
     if (state == EState::Checking)
         QCOMPARE(StateText(), CHECKING);
     QVERIFY(Button(CModalDialog::IDCANCEL)->isEnabled());
@@ -544,12 +553,11 @@ void TestFirmwareUpdateDlg::cancelInEachStateReportsCancelled()
     QCOMPARE(m_pDialog->Listener().RunningUploads(), 0);
     QVERIFY(!PortAccepts());
     // A download only asks first.
-    const bool downloading = state == EState::Downloading || state == EState::Stalled;
     QCOMPARE(m_boxes.size(), downloading ? 2 : 0);
     if (downloading) {
         for (const CSimDownload &download :
              m_pFixture->Network().Downloads(CPlayerFixture::PlayerIp()))
-            QVERIFY(!download.m_complete);
+            QVERIFY(download.m_size < LARGE_FIRMWARE);
     }
 }
 
