@@ -13,8 +13,6 @@ const QString ON = QStringLiteral("on");
 const QString DHCP = QStringLiteral("dhcp");
 const QString ESSID = QStringLiteral("accessPoint.essid");
 const QString ENCRYPTION = QStringLiteral("accessPoint.encryption");
-// Some players name an open network so.
-const QLatin1String NONE_ENCRYPTION("NONE");
 // Set-up fields besides mode, in the plan's names.
 const QStringList kAddressFields = {QStringLiteral("ip"), QStringLiteral("mask"),
                                     QStringLiteral("gateway"), QStringLiteral("dns1"),
@@ -34,14 +32,20 @@ CPlanState CPlanSnapshot::Read(CPlayerSession &session, const QString &player)
 }
 
 std::optional<QJsonArray> CPlanSnapshot::Take(const QList<CDeviceSummary> &devices, int parallel,
-                                              QString *error)
+                                              QString *error, const CCancelFlag &cancel)
 {
     QStringList players;
     for (const CDeviceSummary &device : devices)
         players.append(device.ip);
     const QHash<QString, CPlanState> states = PlayerForEach::Run<CPlanState>(
         players, parallel, READ_EXCHANGES,
-        [](CPlayerSession &session, const QString &player) { return Read(session, player); });
+        [](CPlayerSession &session, const QString &player) { return Read(session, player); },
+        cancel);
+    // A plan of some of the players would pass for the whole set.
+    if (cancel.IsCancelled()) {
+        *error = QStringLiteral("cancelled before every player was read");
+        return std::nullopt;
+    }
     QList<std::pair<CDeviceSummary, CPlanState>> read;
     for (const CDeviceSummary &device : devices) {
         const auto it = states.constFind(device.ip);
@@ -129,7 +133,7 @@ QJsonObject CPlanSnapshot::Setup(const CPlanState &state, const QString &prefix)
 
 QString CPlanSnapshot::Encryption(const QString &reported)
 {
-    if (reported.compare(NONE_ENCRYPTION, Qt::CaseInsensitive) == 0)
+    if (PlayerKinds::IsOpenEncryption(reported))
         return PlayerKinds::OPEN_ENCRYPTION;
     for (const QLatin1String name : PlayerKinds::ENCRYPTIONS) {
         if (reported.compare(name, Qt::CaseInsensitive) == 0)

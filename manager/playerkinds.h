@@ -18,6 +18,15 @@ inline constexpr std::array<QLatin1String, 5> ENCRYPTIONS = {
     QLatin1String("WPA/WPA2")};
 // The one that needs no password.
 inline constexpr QLatin1String OPEN_ENCRYPTION = ENCRYPTIONS.front();
+// Some players name an open network so.
+inline constexpr QLatin1String NONE_ENCRYPTION("NONE");
+
+// Whether an encryption as a player reports it needs no password.
+inline bool IsOpenEncryption(const QString &reported)
+{
+    return reported.compare(OPEN_ENCRYPTION, Qt::CaseInsensitive) == 0 ||
+           reported.compare(NONE_ENCRYPTION, Qt::CaseInsensitive) == 0;
+}
 
 inline QStringList EncryptionNames()
 {

@@ -64,6 +64,7 @@ void CPlayerSession::ForgetErrors()
 {
     m_errors.clear();
     m_strUnreached.clear();
+    m_bRefused = false;
 }
 
 int CPlayerSession::SendCommand(qint32 id, const QStringList &arguments)
@@ -79,6 +80,7 @@ int CPlayerSession::SendCommand(qint32 id, const QStringList &arguments)
         // that was, as the cause alone does not say.
         if (!m_commander.RequestSent() && m_strUnreached.isEmpty())
             m_strUnreached = DescribeUnreached();
+        m_bRefused = m_commander.Refused();
     }
     return result;
 }

@@ -39,6 +39,8 @@ public:
     QString GetListedName() const { return m_strListedName; }
     QString GetListedIp() const { return m_strListedIp; }
     void ForgetListedName() { m_strListedName.clear(); }
+    // The chosen player's line was renamed.
+    void RenameListed(const QString &name) { m_strListedName = name; }
     void ForgetListedIp() { m_strListedIp.clear(); }
 
     // Result store
@@ -77,6 +79,10 @@ public:
     // (no connection, the request not sent): a sentence naming that player by
     // name and address; empty otherwise. The cause is in the error texts.
     QString GetUnreachedText() const { return m_strUnreached; }
+    // Whether the last command of the current user action that failed was
+    // answered by its player with a no (a status reply whose errcode was not
+    // success), as against no answer or one that could not be read.
+    bool WasRefused() const { return m_bRefused; }
     const QList<STP_CMD_ERROR_TAG> &GetErrorRecords() const { return m_errors; }
 
     const CDevice &GetDevice() const { return m_device; }
@@ -113,5 +119,6 @@ private:
     QList<CAccessPoint> m_accessPoints;
     QList<STP_CMD_ERROR_TAG> m_errors;
     QString m_strUnreached;
+    bool m_bRefused = false;
     QList<CReadFailure> m_readFailures;
 };

@@ -296,8 +296,12 @@ int CSetupManager::SelectDevice(const QString &name, const QString &ip)
 void CSetupManager::UpdateDeviceName(int index, const QString &name)
 {
     QMutexLocker locker(&DeviceListLock());
-    if (index >= 0 && index < m_devices.size())
-        m_devices[index].name = name;
+    if (index < 0 || index >= m_devices.size())
+        return;
+    m_devices[index].name = name;
+    // What is said of the chosen player from now on names it as its line does.
+    if (m_deviceIps[static_cast<size_t>(index)] == m_session.GetListedIp())
+        m_session.RenameListed(name);
 }
 
 QString CSetupManager::GetDeviceIp(int index) const

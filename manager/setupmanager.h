@@ -130,6 +130,8 @@ public:
     // (no connection, the request not sent): a sentence naming that player by
     // name and address; empty otherwise. The cause is in the error texts.
     QString GetUnreachedText() const { return m_session.GetUnreachedText(); }
+    // Whether the player itself said no to the last command that failed.
+    bool WasRefused() const { return m_session.WasRefused(); }
 
     // What both front ends need besides the operations: where to search
     // from, chosen without the refresh's wait; a sweep started at once; the

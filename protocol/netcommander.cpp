@@ -45,6 +45,7 @@ int CNetCommander::ExecuteWithArgs(const QString &address, const STP_CMD_TAG &co
 {
     if (arguments.isEmpty()) {
         m_bRequestSent = false;
+        m_bRefused = false;
         // The new command is not taken; the previous one carries the error.
         SetError(QStringLiteral("error: invalid argc"));
         return 0;
@@ -63,6 +64,7 @@ void CNetCommander::SetError(const QString &text)
 int CNetCommander::Transact()
 {
     m_bRequestSent = false;
+    m_bRefused = false;
     CCommandSocket socket;
     switch (socket.Connect(m_strAddress, COMMAND_PORT, m_connectTimeoutMs)) {
     case CCommandSocket::Result::Done:
@@ -158,7 +160,7 @@ int CNetCommander::ParseReply(const QString &xml)
 
 int CNetCommander::ParseStatusReply(const QString &xml, const QString &operation)
 {
-    return CReplyDecoder::DecodeStatus(xml, operation, m_command.error);
+    return CReplyDecoder::DecodeStatus(xml, operation, m_command.error, &m_bRefused);
 }
 
 int CNetCommander::ParseDataReply(const QString &xml)

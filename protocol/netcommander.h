@@ -49,6 +49,10 @@ public:
     // Whether the last exchange handed its whole request to the player; false
     // when it failed before (no connection, sending broke off, no command).
     bool RequestSent() const { return m_bRequestSent; }
+    // Whether the last exchange ended in the player's own no: a status
+    // reply whose errcode was not success. A reply that could not be read
+    // is no such answer.
+    bool Refused() const { return m_bRefused; }
     QString GetAddress() const { return m_strAddress; }
     const CHttpPacket &GetPacket() const { return m_packet; }
 
@@ -75,4 +79,5 @@ private:
     int m_connectTimeoutMs = CONNECT_TIMEOUT_MS;
     int m_receiveTimeoutMs = RECEIVE_TIMEOUT_MS;
     bool m_bRequestSent = false;
+    bool m_bRefused = false;
 };

@@ -87,8 +87,10 @@ QString CReplyDecoder::ExtractXml(const QString &reply)
 }
 
 int CReplyDecoder::DecodeStatus(const QString &xml, const QString &operation,
-                                STP_CMD_ERROR_TAG &error)
+                                STP_CMD_ERROR_TAG &error, bool *refused)
 {
+    if (refused)
+        *refused = false;
     CXmlDocument doc;
     if (!doc.LoadXml(xml)) {
         SetError(error, QStringLiteral("error: xml parsing failed"));
@@ -105,6 +107,8 @@ int CReplyDecoder::DecodeStatus(const QString &xml, const QString &operation,
     const QString value = QString::fromUtf8(errcode.value());
     if (value == QLatin1String("1"))
         return 1;
+    if (refused)
+        *refused = true;
     SetError(error,
              QStringLiteral("tavrion setup error : command=%1, errcode =%2").arg(operation, value));
     return 0;

@@ -119,6 +119,7 @@ void CAPListDlg::OnClickList()
         return;
     CAPSettingDlg setting(*Manager(), row->text(COLUMN_ESSID), row->text(COLUMN_ENCRYPTION_KEY),
                           row->text(COLUMN_CONNECTED), row->text(COLUMN_SAVED), this);
+    setting.SetFeedback(Feedback());
     const int result = setting.exec();
     if (result == CAPSettingDlg::RESULT_CONNECTED || result == CAPSettingDlg::RESULT_REMOVED)
         done(RESULT_CHANGED);
@@ -129,6 +130,7 @@ void CAPListDlg::OnClickList()
 void CAPListDlg::OnOtherAccessPoint()
 {
     CAPSettingDlg setting(*Manager(), this);
+    setting.SetFeedback(Feedback());
     if (setting.exec() == CAPSettingDlg::RESULT_CONNECTED)
         done(RESULT_CHANGED);
 }

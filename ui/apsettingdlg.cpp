@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "actionfeedback.h"
 #include "commanderror.h"
 #include "messagebox.h"
 #include "nametext.h"
@@ -136,12 +137,14 @@ void CAPSettingDlg::OnConnect()
     m_strEncryptionKey = Control<QLineEdit>(IDC_ENCRYPTION_KEY)->text();
     // Hidden or not, the box's text is the password.
     const QString password = m_pPassword->text();
-    QString essid = m_strEssid;
-    QString encryptionkey = m_strEncryptionKey;
-    if (m_bOtherAp)
-        encryptionkey = Control<QComboBox>(IDC_ENCRYPTION_LIST)->currentText();
-    if (!MayConnect(essid, password, encryptionkey))
-        return; // missing input: no message, the dialog stays
+    const QString essid = m_strEssid;
+    const QString encryptionkey =
+        m_bOtherAp ? Control<QComboBox>(IDC_ENCRYPTION_LIST)->currentText() : m_strEncryptionKey;
+    // The connected one has no "Connect"; Enter alone cannot reach here.
+    if (!m_bOtherAp && IsConnected())
+        return;
+    if (!CheckInput(essid, password, encryptionkey))
+        return;
     if (const QString problem = CNameText::EssidProblem(essid); !problem.isEmpty()) {
         CMessageBox::Show(QStringLiteral("The ESSID %1.").arg(problem));
         return;
@@ -149,25 +152,58 @@ void CAPSettingDlg::OnConnect()
     if (!RunCommand([&](CSetupManager &manager) {
             return manager.ConnectAp(essid, password, encryptionkey);
         })) {
-        ShowCommandError(QStringLiteral("Connecting to the access point failed."));
-        done(RESULT_FAILED);
+        ShowCommandError(QStringLiteral("Connecting to '%1' failed.").arg(essid),
+                         RefusedConnectText(essid, password));
+        // Open with what was typed: a mistyped password is mended, not typed
+        // again from the start.
         return;
     }
+    if (Feedback())
+        Feedback()->Connected(essid);
     done(RESULT_CONNECTED);
 }
 
-bool CAPSettingDlg::MayConnect(const QString &essid, const QString &password,
-                               const QString &encryptionkey) const
+// Missing input is said, with the box to fill named and given the focus;
+// a person pressing "Connect" must never be met by silence.
+bool CAPSettingDlg::CheckInput(const QString &essid, const QString &password,
+                               const QString &encryptionkey)
 {
-    if (m_bOtherAp)
-        return !password.isEmpty() && !essid.isEmpty() && !encryptionkey.isEmpty();
-    if (IsConnected())
+    const auto refuse = [this](const QString &text, int box) {
+        CMessageBox::Show(text);
+        if (auto *control = Control<QWidget>(box); control && control->isVisible())
+            control->setFocus();
         return false;
+    };
+    if (essid.isEmpty())
+        return refuse(QStringLiteral("The ESSID is empty."), IDC_ESSID);
+    if (m_bOtherAp && encryptionkey.isEmpty())
+        return refuse(QStringLiteral("The encryption is not chosen."), IDC_ENCRYPTION_LIST);
+    // An open network takes no password at all.
+    if (!password.isEmpty() || PlayerKinds::IsOpenEncryption(encryptionkey))
+        return true;
     // A saved one connects with the player's own password unless the user
     // asked to give one.
-    if (IsSaved())
-        return !m_bPasswordShown || !password.isEmpty();
-    return !password.isEmpty();
+    if (!m_bOtherAp && IsSaved()) {
+        if (!m_bPasswordShown)
+            return true;
+        return refuse(QStringLiteral("The password is empty: type one, or untick \"input "
+                                     "password\" to connect with the one the player keeps."),
+                      IDC_PASSWORD);
+    }
+    return refuse(QStringLiteral("The password is empty: '%1' uses %2, which needs one.")
+                      .arg(essid, encryptionkey),
+                  IDC_PASSWORD);
+}
+
+// Said when the player answered the connect with a no.
+QString CAPSettingDlg::RefusedConnectText(const QString &essid, const QString &password) const
+{
+    if (!password.isEmpty())
+        return QStringLiteral("The player refused the password for '%1'.").arg(essid);
+    if (!m_bOtherAp && IsSaved())
+        return QStringLiteral("The player could not join '%1' with the password it keeps.")
+            .arg(essid);
+    return QStringLiteral("The player refused to join '%1'.").arg(essid);
 }
 
 void CAPSettingDlg::OnRemove()
@@ -175,19 +211,25 @@ void CAPSettingDlg::OnRemove()
     const bool connected = IsConnected();
     if (!connected && !IsSaved())
         return;
-    const QString question =
-        connected ? QStringLiteral("If you remove selected apitem, you must be reset the "
-                                   "device.\nReally, do you want to reset?")
-                  : QStringLiteral("Do you want to remove ?");
-    if (CMessageBox::Show(question, CMessageBox::EButtons::YesNo) != QMessageBox::Yes)
-        return;
     const QString essid = m_strEssid;
+    // Named, so that no one removes one network believing it another; No is
+    // the default, as a removal cannot be called back.
+    const QString question =
+        connected ? QStringLiteral("If you remove '%1', you must be reset the device.\nReally, "
+                                   "do you want to reset?")
+                        .arg(essid)
+                  : QStringLiteral("Do you want to remove '%1'?").arg(essid);
+    if (CMessageBox::Show(question, CMessageBox::EButtons::YesNoDefaultNo) != QMessageBox::Yes)
+        return;
     if (!RunCommand([&essid](CSetupManager &manager) { return manager.DeleteProfile(essid); })) {
-        ShowCommandError(QStringLiteral("Removing the access point failed."));
+        ShowCommandError(QStringLiteral("Removing '%1' failed.").arg(essid),
+                         QStringLiteral("The player refused to remove '%1'.").arg(essid));
         done(RESULT_FAILED);
         return;
     }
     if (!connected) {
+        if (Feedback())
+            Feedback()->Removed(essid);
         done(RESULT_REMOVED);
         return;
     }
@@ -200,8 +242,12 @@ void CAPSettingDlg::OnRemove()
             QStringLiteral("The access point was removed, but the player could not be told to "
                            "reset.\n%1")
                 .arg(CCommandError::Text(Manager(), QString())));
+        if (Feedback())
+            Feedback()->Removed(essid);
         done(RESULT_REMOVED);
         return;
     }
+    if (Feedback())
+        Feedback()->RemovedAndResetting(essid);
     done(RESULT_RESET);
 }

@@ -63,8 +63,9 @@ private:
     void OnInputPassword();
     void OnClose();
     void OnConnect();
-    bool MayConnect(const QString &essid, const QString &password,
-                    const QString &encryptionkey) const;
+    // False, having said what is missing, when "Connect" cannot send yet.
+    bool CheckInput(const QString &essid, const QString &password, const QString &encryptionkey);
+    QString RefusedConnectText(const QString &essid, const QString &password) const;
     void OnRemove();
 
     bool m_bOtherAp;

@@ -1,5 +1,7 @@
 #include "commanderror.h"
 
+#include <QStringList>
+
 #include "messagebox.h"
 #include "setupmanager.h"
 
@@ -17,4 +19,26 @@ QString CCommandError::Text(const CSetupManager *manager, const QString &fallbac
 void CCommandError::Show(const CSetupManager *manager, const QString &fallback)
 {
     CMessageBox::Show(Text(manager, fallback));
+}
+
+// "errcode =0" tells a person nothing; the sentence before it says what it
+// meant for what they did, and the player's own words stay for whoever must
+// look further.
+QString CCommandError::Explained(const CSetupManager *manager, const QString &plain,
+                                 const QString &refused)
+{
+    if (!manager)
+        return plain;
+    QString first = manager->GetUnreachedText();
+    if (first.isEmpty())
+        first = !refused.isEmpty() && manager->WasRefused() ? refused : plain;
+    QStringList lines{first};
+    lines.append(manager->GetCommandErrors());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void CCommandError::ShowExplained(const CSetupManager *manager, const QString &plain,
+                                  const QString &refused)
+{
+    CMessageBox::Show(Explained(manager, plain, refused));
 }

@@ -14,4 +14,13 @@ public:
     // The manager's text of the failure just met, or fallback when it has none.
     static QString Text(const CSetupManager *manager, const QString &fallback);
     static void Show(const CSetupManager *manager, const QString &fallback);
+
+    // The failure in plain words first, then what the player or the channel
+    // said, one text a line: the unreached player, when the request never
+    // got there; refused, when the player itself said no and the caller has
+    // words for that; plain otherwise.
+    static QString Explained(const CSetupManager *manager, const QString &plain,
+                             const QString &refused = QString());
+    static void ShowExplained(const CSetupManager *manager, const QString &plain,
+                              const QString &refused = QString());
 };

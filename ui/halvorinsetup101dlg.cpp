@@ -23,6 +23,7 @@
 #include <QTimerEvent>
 
 #include "aboutdlg.h"
+#include "batchactions.h"
 #include "artwork.h"
 #include "busyrunner.h"
 #include "commanderror.h"
@@ -62,6 +63,14 @@ CHalvorinSetup101Dlg::CHalvorinSetup101Dlg(QWidget *parent)
     connect(&m_overview.Page(), &COverviewPage::PlayerChosen, this,
             &CHalvorinSetup101Dlg::OnOverviewPlayerChosen);
     CreateAllPlayersButton();
+    m_pBatch = std::make_unique<CBatchActions>(m_manager, m_overview.Page(), m_overview.Model(),
+                                               *m_pStatusLine, this);
+    m_pOverviewTools =
+        std::make_unique<COverviewTools>(m_manager, m_overview, *m_pStatusLine, this);
+    connect(m_pOverviewTools.get(), &COverviewTools::DeviceListChanged, this,
+            &CHalvorinSetup101Dlg::FillDeviceList);
+    connect(m_pOverviewTools.get(), &COverviewTools::SearchRequested, this,
+            &CHalvorinSetup101Dlg::OnRefresh);
     m_layout.Capture(this, m_pDeviceList, m_pPageArea,
                      CTemplateBuilder::Control<QFrame>(this, IDC_LOGO_FRAME), m_pStatusLine);
     // The template's size is where the window starts, not a limit: it may
@@ -96,6 +105,8 @@ CHalvorinSetup101Dlg::CHalvorinSetup101Dlg(QWidget *parent)
 
 CHalvorinSetup101Dlg::~CHalvorinSetup101Dlg()
 {
+    m_pOverviewTools.reset();
+    m_pBatch.reset();
     if (m_bInitialised) {
         // The size the user gave it, not that of the maximised window.
         const QRect normal = normalGeometry();
@@ -158,6 +169,9 @@ void CHalvorinSetup101Dlg::CreateStatusLine()
 {
     m_pStatusLine = new CStatusLine(this);
     m_searchStatus.SetLine(m_pStatusLine);
+    // What succeeded on the chosen player is said here too, in view until
+    // the next search.
+    m_mainView.Feedback().SetLine(m_pStatusLine);
     const QRect page = m_pPageArea->geometry();
     const auto *logo = CTemplateBuilder::Control<QFrame>(this, IDC_LOGO_FRAME);
     const int left = logo ? logo->geometry().left() : m_pDeviceList->geometry().left();
@@ -413,6 +427,8 @@ void CHalvorinSetup101Dlg::ClearForSearch()
 
 void CHalvorinSetup101Dlg::OnRefresh()
 {
+    if (RefuseDuringBatch(QStringLiteral("Refresh waits")))
+        return;
     ClearForSearch();
     // Adapters come and go, and addresses with them, while the window is open.
     m_manager.ReadAdaptersAgain();
@@ -429,6 +445,10 @@ void CHalvorinSetup101Dlg::OnAdapterChanged()
     const QString description = m_pAdapterList->currentText();
     if (description == m_manager.GetAdapterDescription())
         return;
+    if (RefuseDuringBatch(QStringLiteral("The adapter stays"))) {
+        FillAdapterList();
+        return;
+    }
     ClearForSearch();
     if (!CanHearPlayers()) {
         // The adapter is taken all the same, for the next search.
@@ -458,6 +478,12 @@ void CHalvorinSetup101Dlg::OnDeviceSelectionChanged()
     const QString ip = m_manager.GetDeviceIp(line);
     if (ip == m_manager.GetSelectedDeviceIp())
         return; // the same player again
+    if (RefuseBatchPlayer(ip)) {
+        const QSignalBlocker blocker(m_pDeviceList);
+        m_pDeviceList->clearSelection();
+        m_pDeviceList->setCurrentRow(-1);
+        return;
+    }
     // The page of the player chosen before goes at once: while the new one is
     // read, its values would pass for the new player's.
     m_mainView.hide();
@@ -488,7 +514,7 @@ void CHalvorinSetup101Dlg::ShowOverview()
 // the player answered at in this search.
 void CHalvorinSetup101Dlg::OnOverviewPlayerChosen(const QString &ip)
 {
-    if (CBusyRunner::IsBusy())
+    if (CBusyRunner::IsBusy() || RefuseBatchPlayer(ip))
         return;
     for (int line = 0; line < m_pDeviceList->count(); ++line) {
         if (m_manager.GetDeviceIp(line) == ip) {
@@ -612,6 +638,17 @@ void CHalvorinSetup101Dlg::contextMenuEvent(QContextMenuEvent *event)
 // they insist, the tool stays until the download is over.
 void CHalvorinSetup101Dlg::closeEvent(QCloseEvent *event)
 {
+    if (m_pBatch->IsRunning()) {
+        if (CMessageBox::Show(QStringLiteral("An action on several players is under way.\n"
+                                             "Quitting now cancels it. Do you want to quit "
+                                             "anyway?"),
+                              CMessageBox::EButtons::YesNoDefaultNo) != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+        QDialog::closeEvent(event);
+        return;
+    }
     if (CFileUpLoader::LiveCount() > 0 &&
         CMessageBox::Show(QStringLiteral("A player is still downloading its firmware from this "
                                          "computer.\nQuitting now cuts the download. Do you "
@@ -642,6 +679,8 @@ void CHalvorinSetup101Dlg::ShowLoading(const QString &name, const QString &ip)
 // close, and searches again.
 void CHalvorinSetup101Dlg::OnDiagnose()
 {
+    if (RefuseDuringBatch(QStringLiteral("Diagnose waits")))
+        return;
     const QString adapter = m_manager.GetAdapterDescription();
     ClearForSearch();
     m_manager.StopDiscovery();
@@ -662,6 +701,8 @@ void CHalvorinSetup101Dlg::OnDiagnose()
 // that network; their announcements fill the list as they come.
 void CHalvorinSetup101Dlg::OnScanRange()
 {
+    if (RefuseDuringBatch(QStringLiteral("Scan range waits")))
+        return;
     CScanRangeDlg dialog(this);
     if (dialog.exec() != QDialog::Accepted || !dialog.Range())
         return;
@@ -675,4 +716,24 @@ void CHalvorinSetup101Dlg::OnScanRange()
     m_searchStatus.SetRange(range.Text());
     FillDeviceList();
     StartSearch(false, range);
+}
+
+// A new search, another adapter or the checks would pull the players from
+// under a batch that is still talking to them.
+bool CHalvorinSetup101Dlg::RefuseDuringBatch(const QString &what)
+{
+    if (!m_pBatch->IsRunning())
+        return false;
+    m_pStatusLine->ShowText(m_pBatch->RefusalText(what), true);
+    return true;
+}
+
+// Its page would read and change a player the batch is changing.
+bool CHalvorinSetup101Dlg::RefuseBatchPlayer(const QString &ip)
+{
+    if (!m_pBatch->Involves(ip))
+        return false;
+    m_pStatusLine->ShowText(
+        m_pBatch->RefusalText(QStringLiteral("The player at %1 does not open now").arg(ip)), true);
+    return true;
 }

@@ -1,6 +1,8 @@
 // CHalvorinSetup101Dlg: the main window: adapter list, player list, the page area.
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QIcon>
 #include <QRect>
@@ -9,12 +11,14 @@
 #include "mainwindowlayout.h"
 #include "messagedeferral.h"
 #include "overviewcontroller.h"
+#include "overviewtools.h"
 #include "playersearch.h"
 #include "searchstatus.h"
 #include "setupmainview.h"
 #include "setupmanager.h"
 #include "setupwebview.h"
 
+class CBatchActions;
 class COverviewPage;
 class CStatusLine;
 class QComboBox;
@@ -68,8 +72,11 @@ public:
     QLabel *LoadingLabel() const { return m_pLoading; }
     COverviewPage &Overview() { return m_overview.Page(); }
     COverviewModel &OverviewModel() { return m_overview.Model(); }
+    COverviewTools &OverviewTools() { return *m_pOverviewTools; }
     CSeenPlayers &SeenPlayers() { return m_overview.SeenPlayers(); }
     QPushButton *AllPlayersButton() const { return m_pAllPlayers; }
+    // The overview's actions on several players at once.
+    CBatchActions &BatchActions() { return *m_pBatch; }
     // No player chosen: the overview of all of them shows.
     void ShowOverview();
     // Whether a search waits for the players' answers; the window takes
@@ -122,6 +129,11 @@ private:
 
     void CreateAllPlayersButton();
     void OnOverviewPlayerChosen(const QString &ip);
+    // True, having said why in the status line, while a batch on several
+    // players runs: what starts the sentence ("Refresh waits").
+    [[nodiscard]] bool RefuseDuringBatch(const QString &what);
+    // True, having said why, when ip is a player the running batch acts on.
+    [[nodiscard]] bool RefuseBatchPlayer(const QString &ip);
 
     // A search that waits for answers without holding the window: the list
     // and the overview fill as players answer. sayWhenNobody: a search the
@@ -155,4 +167,8 @@ private:
     QPushButton *m_pAllPlayers = nullptr;
     CPlayerSearch m_search;
     bool m_bSayWhenNobody = false;
+    // These go first, with their work cancelled and waited for, while the
+    // manager they find players through is still there.
+    std::unique_ptr<CBatchActions> m_pBatch;
+    std::unique_ptr<COverviewTools> m_pOverviewTools;
 };

@@ -95,9 +95,9 @@ int CModalDialog::RunCommand(const std::function<int(CSetupManager &)> &operatio
     return CBusyRunner::Run([manager, &operation] { return operation(*manager); });
 }
 
-void CModalDialog::ShowCommandError(const QString &whatFailed) const
+void CModalDialog::ShowCommandError(const QString &plain, const QString &refused) const
 {
-    CCommandError::Show(m_pManager, whatFailed);
+    CCommandError::ShowExplained(m_pManager, plain, refused);
 }
 
 void CModalDialog::ConnectClicked(int id, const std::function<void()> &handler)

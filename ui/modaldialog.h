@@ -7,6 +7,7 @@
 
 #include "templatebuilder.h"
 
+class CActionFeedback;
 class CSetupManager;
 class QCloseEvent;
 class QKeyEvent;
@@ -30,6 +31,11 @@ public:
     CModalDialog(int templateId, QWidget *parent);
     // A dialog that acts on the selected player through manager.
     CModalDialog(int templateId, CSetupManager &manager, QWidget *parent);
+
+    // Where a successful action is said; without one, nothing is said.
+    // Dialogs this one opens say theirs there too.
+    void SetFeedback(CActionFeedback *feedback) { m_pFeedback = feedback; }
+    CActionFeedback *Feedback() const { return m_pFeedback; }
 
     void setVisible(bool visible) override;
     // Escape, the close box and QDialog's own callers all go through these.
@@ -58,9 +64,9 @@ protected:
     // Runs one operation of the manager while the windows keep painting;
     // 0 when the dialog was given no manager.
     int RunCommand(const std::function<int(CSetupManager &)> &operation) const;
-    // The failure of the last operation in an OK box; whatFailed names the
-    // action when the manager has no text for it.
-    void ShowCommandError(const QString &whatFailed) const;
+    // The failure of the last operation in an OK box, in plain words first
+    // (refused when the player itself said no), then the player's own text.
+    void ShowCommandError(const QString &plain, const QString &refused = QString()) const;
     // Null for a dialog that was given no manager.
     CSetupManager *Manager() const { return m_pManager; }
 
@@ -68,5 +74,6 @@ private:
     void ConnectClicked(int id, const std::function<void()> &handler);
 
     CSetupManager *m_pManager = nullptr;
+    CActionFeedback *m_pFeedback = nullptr;
     bool m_bInitialised = false;
 };

@@ -98,13 +98,15 @@ COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
     UpdateButtons();
 }
 
-QPushButton *COverviewPage::AddActionButton(const QString &text, const std::function<void()> &slot)
+QPushButton *COverviewPage::AddActionButton(const QString &text, const std::function<void()> &slot,
+                                            bool needsRows)
 {
     auto *button = new QPushButton(text, this);
     button->setAutoDefault(false);
     m_pActions->addWidget(button);
-    m_actionButtons.append(button);
-    connect(button, &QPushButton::clicked, this, slot);
+    (needsRows ? m_actionButtons : m_rowlessButtons).append(button);
+    if (slot)
+        connect(button, &QPushButton::clicked, this, slot);
     UpdateButtons();
     return button;
 }
@@ -176,6 +178,8 @@ void COverviewPage::UpdateButtons()
     m_pForget->setEnabled(usable);
     for (QPushButton *button : std::as_const(m_actionButtons))
         button->setEnabled(usable);
+    for (QPushButton *button : std::as_const(m_rowlessButtons))
+        button->setEnabled(!m_bActionRunning);
 }
 
 void COverviewPage::ShowContextMenu(const QPoint &position)

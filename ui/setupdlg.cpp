@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "actionfeedback.h"
 #include "commanderror.h"
 #include "messagebox.h"
 #include "postedmessage.h"
@@ -109,10 +110,15 @@ void CSetupDlg::OnOK()
                                           CMessageBox::EButtons::YesNo) == QMessageBox::Yes;
     if (!Send()) {
         ShowCommandError(m_bLan ? QStringLiteral("Sending the LAN set-up failed.")
-                                : QStringLiteral("Sending the Wi-Fi set-up failed."));
+                                : QStringLiteral("Sending the Wi-Fi set-up failed."),
+                         m_bLan ? QStringLiteral("The player refused the LAN set-up.")
+                                : QStringLiteral("The player refused the Wi-Fi set-up."));
         return;
     }
-    if (reboot && !Reboot())
+    const bool rebooting = reboot && Reboot();
+    if (Feedback())
+        Feedback()->SetupStored(m_bLan, rebooting);
+    if (reboot && !rebooting)
         return;
     done(IDOK);
 }

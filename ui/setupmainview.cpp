@@ -19,7 +19,7 @@
 #include "templatebuilder.h"
 
 CSetupMainView::CSetupMainView(CSetupManager &manager, QWidget *parent)
-    : QWidget(parent), m_manager(manager)
+    : QWidget(parent), m_manager(manager), m_feedback(manager)
 {
     CTemplateBuilder::Build(IDD, this);
     m_pDeviceName = CTemplateBuilder::Control<QLabel>(this, IDC_DEVICE_NAME);
@@ -35,6 +35,7 @@ CSetupMainView::CSetupMainView(CSetupManager &manager, QWidget *parent)
     ConnectButton(IDC_LAN_SETUP, &CSetupMainView::OnLanSetup);
     ConnectButton(IDC_WIFI_SETUP, &CSetupMainView::OnWifiSetup);
     ConnectButton(IDC_FIRMWARE_UPDATE, &CSetupMainView::OnFirmwareUpdate);
+    ConnectButton(IDC_REBOOT, &CSetupMainView::OnReboot);
     // clicked: only the user's clicks, after the box has toggled itself.
     connect(m_pWifiOff, &QCheckBox::clicked, this, &CSetupMainView::OnWifiOffClicked);
 }
@@ -127,12 +128,16 @@ void CSetupMainView::OnApply()
         return;
     }
     CSetupManager &manager = m_manager;
+    // Named as it was: the line takes the new name before the line is said.
+    const QString before = m_feedback.Player();
     if (!CBusyRunner::Run([&manager, name] { return manager.SetDeviceName(name); })) {
-        CCommandError::Show(&manager, QStringLiteral("Renaming the player failed."));
+        CCommandError::ShowExplained(&manager, QStringLiteral("Renaming the player failed."),
+                                     QStringLiteral("The player refused the name '%1'.").arg(name));
         return;
     }
     emit DeviceRenamed(name);
     m_pDeviceName->setText(name);
+    m_feedback.Renamed(before, name);
     repaint();
 }
 
@@ -141,14 +146,22 @@ void CSetupMainView::OnWifiOffClicked(bool off)
     CSetupManager &manager = m_manager;
     const int on = off ? 0 : 1;
     // On failure the box keeps the state the user clicked it into.
-    if (!CBusyRunner::Run([&manager, on] { return manager.SetWifiOnOff(on); }))
-        CCommandError::Show(&manager, on ? QStringLiteral("Switching Wi-Fi on failed.")
-                                         : QStringLiteral("Switching Wi-Fi off failed."));
+    if (!CBusyRunner::Run([&manager, on] { return manager.SetWifiOnOff(on); })) {
+        CCommandError::ShowExplained(
+            &manager,
+            on ? QStringLiteral("Switching Wi-Fi on failed.")
+               : QStringLiteral("Switching Wi-Fi off failed."),
+            on ? QStringLiteral("The player refused to switch its Wi-Fi on.")
+               : QStringLiteral("The player refused to switch its Wi-Fi off."));
+        return;
+    }
+    m_feedback.WifiSwitched(on != 0);
 }
 
 void CSetupMainView::OnGoToWifiSelection()
 {
     CAPListDlg dialog(m_manager, this);
+    dialog.SetFeedback(&m_feedback);
     // Only a reset player leaves the network; the main window waits for it
     // and searches again.
     if (dialog.exec() == CAPListDlg::RESULT_RESET)
@@ -158,12 +171,14 @@ void CSetupMainView::OnGoToWifiSelection()
 void CSetupMainView::OnLanSetup()
 {
     CSetupDlg dialog(m_manager, true, this);
+    dialog.SetFeedback(&m_feedback);
     dialog.exec();
 }
 
 void CSetupMainView::OnWifiSetup()
 {
     CSetupDlg dialog(m_manager, false, this);
+    dialog.SetFeedback(&m_feedback);
     dialog.exec();
 }
 
@@ -177,4 +192,20 @@ void CSetupMainView::OnFirmwareUpdate()
         emit FirmwareUpdateEnded(text);
     });
     dialog.exec();
+}
+
+// A restart cannot be called back, so Enter pressed out of habit answers No.
+// The player is away for a while; the window searches again as after a reset.
+void CSetupMainView::OnReboot()
+{
+    if (CMessageBox::Show(QStringLiteral("Do you want to reboot %1?").arg(m_feedback.Player()),
+                          CMessageBox::EButtons::YesNoDefaultNo) != QMessageBox::Yes)
+        return;
+    CSetupManager &manager = m_manager;
+    if (!CBusyRunner::Run([&manager] { return manager.RebootDevice(); })) {
+        CCommandError::ShowExplained(&manager, QStringLiteral("Rebooting the player failed."));
+        return;
+    }
+    m_feedback.Rebooting();
+    emit DelayedRefreshRequested();
 }

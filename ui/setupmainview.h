@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "actionfeedback.h"
+
 class CDevice;
 class CSetupManager;
 class QCheckBox;
@@ -34,12 +36,17 @@ public:
     static constexpr int IDC_WIFI_SETUP = 1021;
     // Which reads of the player failed, one line each, with their texts.
     static constexpr int IDC_READ_FAILURES = 1022;
+    static constexpr int IDC_REBOOT = 1023;
     static constexpr int INFO_FIELDS = 6;
 
     explicit CSetupMainView(CSetupManager &manager, QWidget *parent = nullptr);
 
     // Loads the controls from the manager's record of the selected player.
     void RefreshView();
+
+    // Where the page and the dialogs it opens say what succeeded; the main
+    // window gives it its status line.
+    CActionFeedback &Feedback() { return m_feedback; }
 
 signals:
     // The player took the new name.
@@ -56,10 +63,12 @@ private:
     void OnLanSetup();
     void OnWifiSetup();
     void OnFirmwareUpdate();
+    void OnReboot();
     void ConnectButton(int id, void (CSetupMainView::*handler)());
     void ShowWifiState(const CDevice &device);
 
     CSetupManager &m_manager;
+    CActionFeedback m_feedback;
     QLabel *m_pDeviceName = nullptr;
     QLineEdit *m_pNewName = nullptr;
     std::array<QLabel *, INFO_FIELDS> m_info{};

@@ -112,6 +112,14 @@ void TestReplyDecoder::status()
     QCOMPARE(CReplyDecoder::DecodeStatus(xml, QStringLiteral("setDeviceName"), error), result);
     QCOMPARE(error.nCode, code);
     QCOMPARE(error.strText, text);
+
+    // Only an errcode that says no is the player's own refusal; a reply that
+    // cannot be read, or says nothing, is not.
+    const bool saysNo = text.startsWith(QLatin1String("tavrion setup error"));
+    bool refused = !saysNo;
+    STP_CMD_ERROR_TAG again;
+    CReplyDecoder::DecodeStatus(xml, QStringLiteral("setDeviceName"), again, &refused);
+    QCOMPARE(refused, saysNo);
 }
 
 void TestReplyDecoder::data_data()

@@ -1,11 +1,15 @@
 #include "mainwindowfixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QTreeWidget>
 
+#include "aplistdlg.h"
 #include "busyrunner.h"
 #include "templatebuilder.h"
 
@@ -122,4 +126,41 @@ bool CMainWindowFixture::SelectAndWaitForPage(const QString &name, bool devicePa
     QWidget *page = devicePage ? static_cast<QWidget *>(&m_pWindow->MainView())
                                : static_cast<QWidget *>(&m_pWindow->WebView());
     return QTest::qWaitFor([page] { return page->isVisible(); }, WAIT_MS);
+}
+
+namespace {
+
+// Short beside every wait of a test, long enough for a restart to be seen.
+constexpr int RESTART_AWAY_MS = 100;
+constexpr int RESTART_SEARCH_DELAY_MS = 300;
+
+} // namespace
+
+void CMainWindowFixture::ShortenRestarts()
+{
+    m_network.SetUnreachableTime(RESTART_AWAY_MS);
+    m_pWindow->SetDelayedRefreshMs(RESTART_SEARCH_DELAY_MS);
+}
+
+void CMainWindowFixture::ClickPageButton(int id)
+{
+    CTemplateBuilder::Control<QAbstractButton>(&m_pWindow->MainView(), id)->click();
+}
+
+bool CMainWindowFixture::WaitForNewSearch(int count)
+{
+    const QWidget *page = &m_pWindow->MainView();
+    return QTest::qWaitFor([page] { return !page->isVisible(); }, WAIT_MS) && WaitForDevices(count);
+}
+
+void CMainWindowFixture::ClickAccessPoint(QDialog *list, const QString &essid)
+{
+    auto *view = CTemplateBuilder::Control<QTreeWidget>(list, CAPListDlg::IDC_AP_LIST);
+    const QList<QTreeWidgetItem *> rows = view->findItems(essid, Qt::MatchExactly);
+    if (rows.isEmpty()) {
+        list->done(0);
+        return;
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualItemRect(rows.first()).center());
 }

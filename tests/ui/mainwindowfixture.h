@@ -11,6 +11,7 @@
 #include "simplayerconfig.h"
 
 class QComboBox;
+class QDialog;
 class QListWidget;
 class QScreen;
 
@@ -67,6 +68,19 @@ public:
     void ClickLine(int line);
     // Clicks the line of name, then waits until the page for it shows.
     bool SelectAndWaitForPage(const QString &name, bool devicePage);
+
+    // Restarts (a reset, a reboot) come back quickly: the players are away
+    // only briefly, and the window waits only briefly before it searches
+    // again, so a test never waits long for either.
+    void ShortenRestarts();
+    // Clicks the device page's button (or check box) id.
+    void ClickPageButton(int id);
+    // After a reset or reboot: the page goes, and count players are found
+    // again.
+    bool WaitForNewSearch(int count);
+    // Clicks the row of essid in the Wi-Fi network list; ends the list when
+    // no row shows essid.
+    static void ClickAccessPoint(QDialog *list, const QString &essid);
 
 private:
     CSimNetwork m_network;

@@ -30,9 +30,11 @@ private slots:
     void otherAccessPointSendsTheChosenEncryption();
     void essidAPlayerCannotKeepIsRefused_data();
     void essidAPlayerCannotKeepIsRefused();
-    void failedCommandShowsTheErrorAndReturnsTwo_data();
-    void failedCommandShowsTheErrorAndReturnsTwo();
-    void noToARemoveQuestionSendsNothing();
+    void failedConnectIsSaidPlainlyAndKeepsTheDialog_data();
+    void failedConnectIsSaidPlainlyAndKeepsTheDialog();
+    void failedRemoveShowsTheErrorAndReturnsTwo();
+    void removeQuestionNamesTheNetworkAndDefaultsToNo_data();
+    void removeQuestionNamesTheNetworkAndDefaultsToNo();
     void resetThatNeverReachedThePlayerIsReported();
     void closeEnterAndEscape_data();
     void closeEnterAndEscape();
@@ -42,7 +44,8 @@ private slots:
 
 private:
     std::unique_ptr<CAPSettingDlg> Open(bool other, const QString &essid = {},
-                                        const QString &connected = {}, const QString &saved = {});
+                                        const QString &connected = {}, const QString &saved = {},
+                                        const QString &key = QStringLiteral("KEY"));
 
     std::unique_ptr<CPlayerFixture> m_pFixture;
 };
@@ -50,6 +53,9 @@ private:
 namespace {
 
 using Ids = QList<int>;
+
+// The player's networks at the start of each test.
+constexpr qsizetype ACCESS_POINTS = 5;
 
 // Every control whose visibility the situations change.
 const Ids STATE_CONTROLS = {CAPSettingDlg::IDC_ESSID,
@@ -81,6 +87,15 @@ CSimAccessPoint AccessPoint(const QString &essid, const QString &key, bool conne
     return accessPoint;
 }
 
+QString ConnectedEssid(const CSimPlayerState &state)
+{
+    for (const CSimAccessPoint &accessPoint : state.m_accessPoints) {
+        if (accessPoint.m_connected)
+            return accessPoint.m_strEssid;
+    }
+    return {};
+}
+
 template <typename T> T *Child(const QWidget *dialog, int id)
 {
     return CTemplateBuilder::Control<T>(dialog, id);
@@ -105,7 +120,10 @@ void TestAPSettingDlg::init()
     player.m_state.m_accessPoints = {
         AccessPoint(QStringLiteral("Home"), QStringLiteral("WPA2"), true, true),
         AccessPoint(QStringLiteral("Cafe"), QStringLiteral("WPA"), false, true),
-        AccessPoint(QStringLiteral("Street"), QStringLiteral("WEP"), false, false)};
+        AccessPoint(QStringLiteral("Street"), QStringLiteral("WEP"), false, false),
+        // Players name an open network either way.
+        AccessPoint(QStringLiteral("Square"), QStringLiteral("OPEN"), false, false),
+        AccessPoint(QStringLiteral("Lobby"), QStringLiteral("NONE"), false, false)};
     m_pFixture = std::make_unique<CPlayerFixture>();
     QString error;
     QVERIFY2(m_pFixture->Start(player, &error), qPrintable(error));
@@ -118,12 +136,12 @@ void TestAPSettingDlg::cleanup()
 
 std::unique_ptr<CAPSettingDlg> TestAPSettingDlg::Open(bool other, const QString &essid,
                                                       const QString &connected,
-                                                      const QString &saved)
+                                                      const QString &saved, const QString &key)
 {
     std::unique_ptr<CAPSettingDlg> dialog =
-        other ? std::make_unique<CAPSettingDlg>(m_pFixture->Manager())
-              : std::make_unique<CAPSettingDlg>(m_pFixture->Manager(), essid, QStringLiteral("KEY"),
-                                                connected, saved);
+        other
+            ? std::make_unique<CAPSettingDlg>(m_pFixture->Manager())
+            : std::make_unique<CAPSettingDlg>(m_pFixture->Manager(), essid, key, connected, saved);
     dialog->show();
     return dialog;
 }
@@ -207,7 +225,7 @@ void TestAPSettingDlg::stateTable()
         const QByteArray request = m_pFixture->LastRequest(QStringLiteral("connectAp"));
         QVERIFY(request.contains("<essid>" + essid.toLatin1() + "</essid><password>" +
                                  password.toLatin1() + "</password>"));
-        QCOMPARE(m_pFixture->State().m_accessPoints.size(), other ? 4 : 3);
+        QCOMPARE(m_pFixture->State().m_accessPoints.size(), ACCESS_POINTS + (other ? 1 : 0));
     }
     if (shown.contains(CAPSettingDlg::IDC_REMOVE)) {
         dialog = Open(other, essid, connected, saved);
@@ -216,13 +234,8 @@ void TestAPSettingDlg::stateTable()
         QCOMPARE(outcome.m_operations, removeSends);
         QVERIFY(m_pFixture->LastRequest(QStringLiteral("deleteProfile"))
                     .contains("<essid>" + essid.toLatin1() + "</essid>"));
-        const QString question =
-            connected == QStringLiteral("1")
-                ? QStringLiteral("If you remove selected apitem, you must be reset the "
-                                 "device.\nReally, do you want to reset?")
-                : QStringLiteral("Do you want to remove ?");
-        QCOMPARE(boxes.Texts(), QStringList{question});
-        QCOMPARE(boxes.Requests().first().m_buttons, CMessageBox::EButtons::YesNo);
+        QCOMPARE(boxes.Texts().size(), 1);
+        QCOMPARE(boxes.Requests().first().m_buttons, CMessageBox::EButtons::YesNoDefaultNo);
     } else {
         QVERIFY(boxes.Texts().isEmpty());
     }
@@ -260,39 +273,69 @@ void TestAPSettingDlg::connectNeedsItsInput_data()
 {
     QTest::addColumn<bool>("other");
     QTest::addColumn<QString>("essid");
+    QTest::addColumn<QString>("key"); // listed: as the player reports it; other: the one chosen
     QTest::addColumn<QString>("saved");
     QTest::addColumn<int>("ticks"); // clicks on "input password"
     QTest::addColumn<QString>("password");
-    QTest::addColumn<bool>("sends");
+    QTest::addColumn<QString>("message"); // empty: the connect is sent
+    QTest::addColumn<int>("box");         // the box given the focus with the message
 
-    QTest::newRow("other, empty password")
-        << true << QStringLiteral("Hidden") << QString() << 0 << QString() << false;
-    QTest::newRow("other, empty essid")
-        << true << QString() << QString() << 0 << QStringLiteral("pw") << false;
-    QTest::newRow("neither, empty password")
-        << false << QStringLiteral("Street") << QStringLiteral("0") << 0 << QString() << false;
-    QTest::newRow("saved, never ticked: empty password")
-        << false << QStringLiteral("Cafe") << QStringLiteral("1") << 0 << QString() << true;
-    QTest::newRow("saved, ticked and left empty")
-        << false << QStringLiteral("Cafe") << QStringLiteral("1") << 1 << QString() << false;
-    QTest::newRow("saved, typed then unticked")
-        << false << QStringLiteral("Cafe") << QStringLiteral("1") << 2 << QStringLiteral("typed")
-        << true;
+    const QString wpa2 = QStringLiteral("WPA2");
+    const QString open = QStringLiteral("OPEN");
+    const int password = CAPSettingDlg::IDC_PASSWORD;
+    QTest::newRow("other, open network without a password is sent")
+        << true << QStringLiteral("Hidden") << open << QString() << 0 << QString() << QString()
+        << 0;
+    QTest::newRow("other, encrypted network without a password names the password")
+        << true << QStringLiteral("Hidden") << wpa2 << QString() << 0 << QString()
+        << QStringLiteral("The password is empty: 'Hidden' uses WPA2, which needs one.")
+        << password;
+    QTest::newRow("other, no essid names the essid")
+        << true << QString() << wpa2 << QString() << 0 << QStringLiteral("pw")
+        << QStringLiteral("The ESSID is empty.") << int(CAPSettingDlg::IDC_ESSID);
+    QTest::newRow("listed OPEN network without a password is sent")
+        << false << QStringLiteral("Square") << open << QStringLiteral("0") << 0 << QString()
+        << QString() << 0;
+    QTest::newRow("listed NONE network without a password is sent")
+        << false << QStringLiteral("Lobby") << QStringLiteral("NONE") << QStringLiteral("0") << 0
+        << QString() << QString() << 0;
+    QTest::newRow("neither, empty password names the password")
+        << false << QStringLiteral("Street") << QStringLiteral("WEP") << QStringLiteral("0") << 0
+        << QString() << QStringLiteral("The password is empty: 'Street' uses WEP, which needs one.")
+        << password;
+    QTest::newRow("saved, never ticked: empty password is sent")
+        << false << QStringLiteral("Cafe") << QStringLiteral("WPA") << QStringLiteral("1") << 0
+        << QString() << QString() << 0;
+    QTest::newRow("saved, ticked and left empty names the password")
+        << false << QStringLiteral("Cafe") << QStringLiteral("WPA") << QStringLiteral("1") << 1
+        << QString()
+        << QStringLiteral("The password is empty: type one, or untick \"input password\" to "
+                          "connect with the one the player keeps.")
+        << password;
+    QTest::newRow("saved, typed then unticked is sent")
+        << false << QStringLiteral("Cafe") << QStringLiteral("WPA") << QStringLiteral("1") << 2
+        << QStringLiteral("typed") << QString() << 0;
 }
 
+// "Connect" either sends or says what is missing; it never does nothing.
 void TestAPSettingDlg::connectNeedsItsInput()
 {
     QFETCH(bool, other);
     QFETCH(QString, essid);
+    QFETCH(QString, key);
     QFETCH(QString, saved);
     QFETCH(int, ticks);
     QFETCH(QString, password);
-    QFETCH(bool, sends);
+    QFETCH(QString, message);
+    QFETCH(int, box);
     CMessageBoxRecorder boxes;
 
-    std::unique_ptr<CAPSettingDlg> dialog = Open(other, essid, QStringLiteral("0"), saved);
-    if (other)
+    std::unique_ptr<CAPSettingDlg> dialog = Open(other, essid, QStringLiteral("0"), saved, key);
+    if (other) {
         Child<QLineEdit>(dialog.get(), CAPSettingDlg::IDC_ESSID)->setText(essid);
+        auto *list = Child<QComboBox>(dialog.get(), CAPSettingDlg::IDC_ENCRYPTION_LIST);
+        list->setCurrentIndex(list->findText(key));
+    }
     auto *tick = Child<QCheckBox>(dialog.get(), CAPSettingDlg::IDC_INPUT_PASSWORD);
     // Typed while shown; the box keeps it when the tick hides it again.
     if (ticks > 0)
@@ -302,17 +345,21 @@ void TestAPSettingDlg::connectNeedsItsInput()
         tick->click();
 
     const SOutcome outcome = Click(*m_pFixture, *dialog, CAPSettingDlg::IDC_CONNECT);
-    QVERIFY(boxes.Texts().isEmpty());
-    if (!sends) {
+    if (!message.isEmpty()) {
+        QCOMPARE(boxes.Texts(), QStringList{message});
+        QCOMPARE(boxes.Requests().first().m_buttons, CMessageBox::EButtons::Ok);
         QCOMPARE(outcome.m_nResult, 0);
         QVERIFY(outcome.m_operations.isEmpty());
+        QCOMPARE(dialog->focusWidget(), Child<QWidget>(dialog.get(), box));
         return;
     }
+    QVERIFY(boxes.Texts().isEmpty());
     QCOMPARE(outcome.m_nResult, CAPSettingDlg::RESULT_CONNECTED);
     QCOMPARE(outcome.m_operations, QStringList{QStringLiteral("connectAp")});
     QVERIFY(m_pFixture->LastRequest(QStringLiteral("connectAp"))
-                .contains("<password>" + password.toLatin1() + "</password>"));
-    QCOMPARE(m_pFixture->State().m_accessPoints.at(1).m_connected, true);
+                .contains("<essid>" + essid.toUtf8() + "</essid><password>" + password.toUtf8() +
+                          "</password><encryptionkey>" + key.toUtf8() + "</encryptionkey>"));
+    QCOMPARE(ConnectedEssid(m_pFixture->State()), essid);
 }
 
 void TestAPSettingDlg::otherAccessPointSendsTheChosenEncryption()
@@ -359,23 +406,76 @@ void TestAPSettingDlg::essidAPlayerCannotKeepIsRefused()
     QVERIFY(outcome.m_operations.isEmpty());
 }
 
-void TestAPSettingDlg::failedCommandShowsTheErrorAndReturnsTwo_data()
+void TestAPSettingDlg::failedConnectIsSaidPlainlyAndKeepsTheDialog_data()
 {
-    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("essid");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("connect") << int(CAPSettingDlg::IDC_CONNECT) << QStringLiteral("1");
-    QTest::newRow("remove") << int(CAPSettingDlg::IDC_REMOVE) << QStringLiteral("1");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("fault"); // -1: none, the player judges the password
+    QTest::addColumn<QString>("message");
+
+    const QString refusal = QStringLiteral("tavrion setup error : command=connectAp, errcode =0");
+    QTest::newRow("a wrong password")
+        << QStringLiteral("Street") << QStringLiteral("0") << QStringLiteral("wrong") << -1
+        << QStringLiteral("The player refused the password for 'Street'.\n") + refusal;
+    QTest::newRow("the password the player keeps")
+        << QStringLiteral("Cafe") << QStringLiteral("1") << QString()
+        << int(CSimFault::EKind::Errcode)
+        << QStringLiteral("The player could not join 'Cafe' with the password it keeps.\n") +
+               refusal;
+    QTest::newRow("an answer that says nothing")
+        << QStringLiteral("Street") << QStringLiteral("0") << QStringLiteral("street-secret")
+        << int(CSimFault::EKind::CloseWithoutReply)
+        << QStringLiteral("Connecting to 'Street' failed.\nerror: Invalid Packet");
+    QTest::newRow("a player out of reach")
+        << QStringLiteral("Street") << QStringLiteral("0") << QStringLiteral("street-secret")
+        << int(CSimFault::EKind::Refuse)
+        << QStringLiteral("The player at 127.0.0.2 could not be reached.\n"
+                          "error: socket connection failed");
 }
 
-void TestAPSettingDlg::failedCommandShowsTheErrorAndReturnsTwo()
+// The plain sentence first, the player's own text after it; the dialog stays
+// with what was typed, and the mended password connects.
+void TestAPSettingDlg::failedConnectIsSaidPlainlyAndKeepsTheDialog()
 {
-    QFETCH(int, button);
+    QFETCH(QString, essid);
     QFETCH(QString, saved);
+    QFETCH(QString, password);
+    QFETCH(int, fault);
+    QFETCH(QString, message);
+    CSimPlayerState state = m_pFixture->State();
+    state.m_accessPoints[2].m_strPassword = QStringLiteral("street-secret");
+    m_pFixture->Network().SetState(CPlayerFixture::PlayerIp(), state);
+    if (fault >= 0)
+        m_pFixture->SetFault(CSimFault{.m_kind = static_cast<CSimFault::EKind>(fault),
+                                       .m_strOperation = QStringLiteral("connectAp")});
+    CMessageBoxRecorder boxes;
+    std::unique_ptr<CAPSettingDlg> dialog =
+        Open(false, essid, QStringLiteral("0"), saved, QStringLiteral("WEP"));
+    auto *box = Child<QLineEdit>(dialog.get(), CAPSettingDlg::IDC_PASSWORD);
+    box->setText(password);
+
+    const SOutcome outcome = Click(*m_pFixture, *dialog, CAPSettingDlg::IDC_CONNECT);
+    QCOMPARE(boxes.Texts(), QStringList{message});
+    QCOMPARE(boxes.Requests().first().m_buttons, CMessageBox::EButtons::Ok);
+    QCOMPARE(outcome.m_nResult, 0);
+    QCOMPARE(box->text(), password);
+
+    m_pFixture->Network().ClearFaults(CPlayerFixture::PlayerIp());
+    if (saved != QStringLiteral("1"))
+        box->setText(QStringLiteral("street-secret"));
+    QCOMPARE(Click(*m_pFixture, *dialog, CAPSettingDlg::IDC_CONNECT).m_nResult,
+             CAPSettingDlg::RESULT_CONNECTED);
+    QCOMPARE(ConnectedEssid(m_pFixture->State()), essid);
+}
+
+void TestAPSettingDlg::failedRemoveShowsTheErrorAndReturnsTwo()
+{
     m_pFixture->SetFault(CSimFault{.m_kind = CSimFault::EKind::Refuse});
     CMessageBoxRecorder boxes(QMessageBox::Yes);
     std::unique_ptr<CAPSettingDlg> dialog =
-        Open(false, QStringLiteral("Cafe"), QStringLiteral("0"), saved);
-    const SOutcome outcome = Click(*m_pFixture, *dialog, button);
+        Open(false, QStringLiteral("Cafe"), QStringLiteral("0"), QStringLiteral("1"));
+    const SOutcome outcome = Click(*m_pFixture, *dialog, CAPSettingDlg::IDC_REMOVE);
     QCOMPARE(outcome.m_nResult, CAPSettingDlg::RESULT_FAILED);
     QCOMPARE(boxes.Texts().last(), QStringLiteral("The player at 127.0.0.2 could not be reached.\n"
                                                   "error: socket connection failed"));
@@ -413,17 +513,34 @@ void TestAPSettingDlg::resetThatNeverReachedThePlayerIsReported()
                             "error: socket connection failed"));
 }
 
-void TestAPSettingDlg::noToARemoveQuestionSendsNothing()
+void TestAPSettingDlg::removeQuestionNamesTheNetworkAndDefaultsToNo_data()
 {
+    QTest::addColumn<QString>("essid");
+    QTest::addColumn<QString>("connected");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("the connected network")
+        << QStringLiteral("Home") << QStringLiteral("1")
+        << QStringLiteral("If you remove 'Home', you must be reset the device.\nReally, do you "
+                          "want to reset?");
+    QTest::newRow("a saved network") << QStringLiteral("Cafe") << QStringLiteral("0")
+                                     << QStringLiteral("Do you want to remove 'Cafe'?");
+}
+
+// Enter pressed out of habit answers No, and No sends nothing.
+void TestAPSettingDlg::removeQuestionNamesTheNetworkAndDefaultsToNo()
+{
+    QFETCH(QString, essid);
+    QFETCH(QString, connected);
+    QFETCH(QString, question);
     CMessageBoxRecorder boxes(QMessageBox::No);
-    for (const QString &connected : {QStringLiteral("1"), QStringLiteral("0")}) {
-        std::unique_ptr<CAPSettingDlg> dialog =
-            Open(false, QStringLiteral("Home"), connected, QStringLiteral("1"));
-        const SOutcome outcome = Click(*m_pFixture, *dialog, CAPSettingDlg::IDC_REMOVE);
-        QCOMPARE(outcome.m_nResult, 0);
-        QVERIFY(outcome.m_operations.isEmpty());
-    }
-    QCOMPARE(boxes.Texts().size(), 2);
+    std::unique_ptr<CAPSettingDlg> dialog = Open(false, essid, connected, QStringLiteral("1"));
+    const SOutcome outcome = Click(*m_pFixture, *dialog, CAPSettingDlg::IDC_REMOVE);
+    QCOMPARE(boxes.Texts(), QStringList{question});
+    const CMessageBox::EButtons buttons = boxes.Requests().first().m_buttons;
+    QCOMPARE(buttons, CMessageBox::EButtons::YesNoDefaultNo);
+    QCOMPARE(CMessageBox::DefaultButton(buttons), QMessageBox::No);
+    QCOMPARE(outcome.m_nResult, 0);
+    QVERIFY(outcome.m_operations.isEmpty());
 }
 
 void TestAPSettingDlg::closeEnterAndEscape_data()

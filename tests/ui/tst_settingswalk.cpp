@@ -33,7 +33,7 @@ private slots:
 
 private:
     void ClickPageButton(int id);
-    // After a reset or reboot: the page goes, the player is found again.
+    // After a reset or reboot: the page goes, the players are found again.
     bool WaitForNewSearch();
 
     std::unique_ptr<CMainWindowFixture> m_pFixture;
@@ -43,27 +43,11 @@ namespace {
 
 constexpr int WAIT_MS = CMainWindowFixture::WAIT_MS;
 const QString KITCHEN = QStringLiteral("127.0.0.3");
-// Short, so the walk never waits long; the player is back before the search.
-constexpr int UNREACHABLE_MS = 100;
-constexpr int DELAYED_REFRESH_MS = 300;
 constexpr int PLAYERS = 2;
 
 template <typename T> T *Child(const QWidget *dialog, int id)
 {
     return CTemplateBuilder::Control<T>(dialog, id);
-}
-
-// Clicks the row of essid in the access point list.
-void ClickAccessPoint(QDialog *list, const QString &essid)
-{
-    auto *view = Child<QTreeWidget>(list, CAPListDlg::IDC_AP_LIST);
-    const QList<QTreeWidgetItem *> rows = view->findItems(essid, Qt::MatchExactly);
-    if (rows.isEmpty()) {
-        list->done(0);
-        return;
-    }
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualItemRect(rows.first()).center());
 }
 
 } // namespace
@@ -74,8 +58,7 @@ void TestSettingsWalk::init()
     QString error;
     QVERIFY2(m_pFixture->Start(CMainWindowFixture::DemoPlayers().mid(0, PLAYERS), &error),
              qPrintable(error));
-    m_pFixture->Network().SetUnreachableTime(UNREACHABLE_MS);
-    m_pFixture->Window().SetDelayedRefreshMs(DELAYED_REFRESH_MS);
+    m_pFixture->ShortenRestarts();
     QVERIFY(m_pFixture->WaitForDevices(PLAYERS));
     QVERIFY(m_pFixture->SelectAndWaitForPage(QStringLiteral("Kitchen"), true));
 }
@@ -87,14 +70,12 @@ void TestSettingsWalk::cleanup()
 
 void TestSettingsWalk::ClickPageButton(int id)
 {
-    Child<QPushButton>(&m_pFixture->Window().MainView(), id)->click();
+    m_pFixture->ClickPageButton(id);
 }
 
 bool TestSettingsWalk::WaitForNewSearch()
 {
-    const QWidget *page = &m_pFixture->Window().MainView();
-    return QTest::qWaitFor([page] { return !page->isVisible(); }, WAIT_MS) &&
-           m_pFixture->WaitForDevices(PLAYERS);
+    return m_pFixture->WaitForNewSearch(PLAYERS);
 }
 
 void TestSettingsWalk::everySettingFromTheDevicePage()
@@ -115,7 +96,9 @@ void TestSettingsWalk::everySettingFromTheDevicePage()
 
     // Another access point: the list closes, nothing else follows.
     CModalWatcher watcher;
-    watcher.Expect([](QDialog *list) { ClickAccessPoint(list, QStringLiteral("Neighbour")); });
+    watcher.Expect([](QDialog *list) {
+        CMainWindowFixture::ClickAccessPoint(list, QStringLiteral("Neighbour"));
+    });
     watcher.Expect([](QDialog *setting) {
         Child<QLineEdit>(setting, CAPSettingDlg::IDC_PASSWORD)->setText(QStringLiteral("pw"));
         Child<QPushButton>(setting, CAPSettingDlg::IDC_CONNECT)->click();
@@ -157,7 +140,9 @@ void TestSettingsWalk::removingTheConnectedNetworkSearchesAgain()
 {
     CMessageBoxRecorder boxes(QMessageBox::Yes);
     CModalWatcher watcher;
-    watcher.Expect([](QDialog *list) { ClickAccessPoint(list, QStringLiteral("Kestavon Home")); });
+    watcher.Expect([](QDialog *list) {
+        CMainWindowFixture::ClickAccessPoint(list, QStringLiteral("Kestavon Home"));
+    });
     watcher.Expect(
         [](QDialog *setting) { Child<QPushButton>(setting, CAPSettingDlg::IDC_REMOVE)->click(); });
     ClickPageButton(CSetupMainView::IDC_WIFI_SELECTION);

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "actionfeedback.h"
 #include "messageboxrecorder.h"
 #include "playerfixture.h"
 #include "postedmessage.h"
@@ -207,8 +208,10 @@ void TestSetupDlg::yesAndFailingSendShowsTheErrorAndSendsNoReboot()
     Box(1)->setText(QStringLiteral("255.0.0.0"));
     Setup();
     QCOMPARE(boxes.Texts().size(), 2);
-    QCOMPARE(boxes.Texts().last(), m_pFixture->Manager().GetCommandErrorText());
-    QVERIFY(!boxes.Texts().last().isEmpty());
+    // In plain words first, then the player's own.
+    QCOMPARE(boxes.Texts().last(),
+             QStringLiteral("The player refused the LAN set-up.\ntavrion setup error : "
+                            "command=setLanSetup, errcode =0"));
     QCOMPARE(boxes.Requests().last().m_buttons, CMessageBox::EButtons::Ok);
     QVERIFY(!m_pFixture->Operations().contains(QStringLiteral("rebootDevice")));
     // Open, with the user's input.
@@ -264,10 +267,14 @@ void TestSetupDlg::failedRebootIsReportedAndTheDialogStays()
     watcher.start(5);
     CMessageBoxRecorder boxes(QMessageBox::Yes);
     Open(true);
+    CActionFeedback feedback(m_pFixture->Manager());
+    m_pDialog->SetFeedback(&feedback);
     Box(4)->setText(QStringLiteral("9.9.9.9"));
     Setup();
     watcher.stop();
     QVERIFY(cutOff);
+    QCOMPARE(feedback.Text(), QStringLiteral("The player at 127.0.0.2 stored its new LAN set-up; "
+                                             "it takes effect at the next restart."));
 
     QCOMPARE(boxes.Texts().size(), 2);
     QCOMPARE(boxes.Texts().last(),

@@ -11,6 +11,7 @@
 #include "mainwindowfixture.h"
 #include "messageboxrecorder.h"
 #include "postedmessage.h"
+#include "statusline.h"
 #include "templatebuilder.h"
 #include "uitestmain.h"
 
@@ -33,6 +34,10 @@ private slots:
     void wifiBoxSwitchesThePlayer();
     void failedWifiChangeShowsTheErrorAndKeepsTheClick();
     void failureWithoutTextNamesTheAction();
+    void failureIsSaidPlainlyFirst_data();
+    void failureIsSaidPlainlyFirst();
+    void rebootAsksFirst_data();
+    void rebootAsksFirst();
     void pageNeedsOnlyTheManagerAndTellsByItsSignal();
     void anotherPlayerShowsNothingOfTheOneBefore_data();
     void anotherPlayerShowsNothingOfTheOneBefore();
@@ -251,6 +256,81 @@ void TestSetupMainView::failureWithoutTextNamesTheAction()
     PageControl<QPushButton>(1006)->click();
     QCOMPARE(boxes.Texts(), (QStringList{QStringLiteral("Switching Wi-Fi off failed."),
                                          QStringLiteral("Renaming the player failed.")}));
+}
+
+void TestSetupMainView::failureIsSaidPlainlyFirst_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("text");
+    const auto refusal = [](const char *operation) {
+        return QStringLiteral("\ntavrion setup error : command=%1, errcode =0")
+            .arg(QLatin1String(operation));
+    };
+    QTest::newRow("a name the player refuses")
+        << int(CSetupMainView::IDC_APPLY) << int(CSimFault::EKind::Errcode)
+        << QStringLiteral("The player refused the name 'Den'.") + refusal("setDeviceName");
+    QTest::newRow("Wi-Fi the player will not switch")
+        << int(CSetupMainView::IDC_WIFI_OFF) << int(CSimFault::EKind::Errcode)
+        << QStringLiteral("The player refused to switch its Wi-Fi off.") + refusal("setWifiOnOff");
+    QTest::newRow("a rename answered with nothing readable")
+        << int(CSetupMainView::IDC_APPLY) << int(CSimFault::EKind::CloseWithoutReply)
+        << QStringLiteral("Renaming the player failed.\nerror: Invalid Packet");
+    QTest::newRow("a reboot that cannot reach the player")
+        << int(CSetupMainView::IDC_REBOOT) << int(CSimFault::EKind::Refuse) << KITCHEN_REFUSED;
+}
+
+// What failed in the user's words, then the player's own text; the status
+// line says no success, and no new search waits for a restart.
+void TestSetupMainView::failureIsSaidPlainlyFirst()
+{
+    QFETCH(int, button);
+    QFETCH(int, fault);
+    QFETCH(QString, text);
+    m_pFixture->Network().SetFault(KITCHEN,
+                                   CSimFault{.m_kind = static_cast<CSimFault::EKind>(fault)});
+    const QString status = m_pFixture->Window().StatusLine().Text();
+    CMessageBoxRecorder boxes(QMessageBox::Yes);
+    PageControl<QLineEdit>(CSetupMainView::IDC_NEW_NAME)->setText(QStringLiteral("Den"));
+    PageControl<QAbstractButton>(button)->click();
+    QCOMPARE(boxes.Texts().last(), text);
+    QCOMPARE(boxes.Requests().last().m_buttons, CMessageBox::EButtons::Ok);
+    QCOMPARE(m_pFixture->Window().StatusLine().Text(), status);
+    QVERIFY(m_pFixture->Settle());
+    QVERIFY(Page()->isVisible());
+}
+
+void TestSetupMainView::rebootAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No sends nothing") << false;
+    QTest::newRow("Yes reboots, and the players are searched again") << true;
+}
+
+void TestSetupMainView::rebootAsksFirst()
+{
+    QFETCH(bool, yes);
+    m_pFixture->ShortenRestarts();
+    const qsizetype requests = m_pFixture->Network().ReceivedRequests(KITCHEN).size();
+    CMessageBoxRecorder boxes(yes ? QMessageBox::Yes : QMessageBox::No);
+    PageControl<QPushButton>(CSetupMainView::IDC_REBOOT)->click();
+
+    QCOMPARE(boxes.Texts(),
+             QStringList{QStringLiteral("Do you want to reboot 'Kitchen' (127.0.0.3)?")});
+    const CMessageBox::EButtons buttons = boxes.Requests().first().m_buttons;
+    QCOMPARE(buttons, CMessageBox::EButtons::YesNoDefaultNo);
+    QCOMPARE(CMessageBox::DefaultButton(buttons), QMessageBox::No);
+    if (!yes) {
+        QVERIFY(m_pFixture->Settle());
+        QCOMPARE(m_pFixture->Network().ReceivedRequests(KITCHEN).size(), requests);
+        QVERIFY(Page()->isVisible());
+        return;
+    }
+    // Sent without waiting for an answer: the player may still be reading it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_pFixture->Network().ReceivedRequests(KITCHEN).last().contains("rebootDevice"), WAIT_MS);
+    QVERIFY(m_pFixture->WaitForNewSearch(2));
+    QVERIFY(m_pFixture->Line(QStringLiteral("Kitchen")) >= 0);
 }
 
 // The page holds the manager, not the window: it shows the manager's record

@@ -1,0 +1,94 @@
+#include "actionfeedback.h"
+
+#include "setupmanager.h"
+#include "statusline.h"
+
+namespace {
+
+QString Quoted(const QString &text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+// A player that resets or reboots is away for a few seconds; the window
+// searches again once it is back (the main window's delayed refresh).
+const QString &SearchedAgain()
+{
+    static const QString text =
+        QStringLiteral("the player list is searched again in a few seconds.");
+    return text;
+}
+
+} // namespace
+
+// The name from the line the user chose, which a rename keeps up to date;
+// the name the player told when no line names it. Players may share a name,
+// so the address goes with it.
+QString CActionFeedback::Player() const
+{
+    const CDevice &device = m_manager.GetDevice();
+    QString name =
+        m_manager.GetSelectedDeviceIp() == device.ip ? m_manager.GetSelectedName() : QString();
+    if (name.isEmpty())
+        name = device.devicename;
+    if (name.isEmpty())
+        return device.ip.isEmpty() ? QStringLiteral("the player")
+                                   : QStringLiteral("the player at %1").arg(device.ip);
+    if (device.ip.isEmpty())
+        return Quoted(name);
+    return QStringLiteral("%1 (%2)").arg(Quoted(name), device.ip);
+}
+
+void CActionFeedback::Renamed(const QString &before, const QString &name)
+{
+    Say(QStringLiteral("%1 is now called %2.").arg(before, Quoted(name)));
+}
+
+void CActionFeedback::WifiSwitched(bool on)
+{
+    Say(on ? QStringLiteral("%1 switched its Wi-Fi on.").arg(Player())
+           : QStringLiteral("%1 switched its Wi-Fi off.").arg(Player()));
+}
+
+void CActionFeedback::Connected(const QString &essid)
+{
+    Say(QStringLiteral("%1 connected to the Wi-Fi network %2.").arg(Player(), Quoted(essid)));
+}
+
+void CActionFeedback::Removed(const QString &essid)
+{
+    Say(QStringLiteral("%1 no longer keeps the Wi-Fi network %2.").arg(Player(), Quoted(essid)));
+}
+
+void CActionFeedback::RemovedAndResetting(const QString &essid)
+{
+    Say(QStringLiteral("%1 forgot the Wi-Fi network %2 and is restarting; %3")
+            .arg(Player(), Quoted(essid), SearchedAgain()));
+}
+
+void CActionFeedback::SetupStored(bool lan, bool rebooting)
+{
+    const QString side = lan ? QStringLiteral("LAN") : QStringLiteral("Wi-Fi");
+    // Without a restart the player keeps its old addresses for now; the user
+    // must not take the silence for a change that failed.
+    Say(rebooting ? QStringLiteral("%1 stored its new %2 set-up and is restarting with it; %3")
+                        .arg(Player(), side, SearchedAgain())
+                  : QStringLiteral("%1 stored its new %2 set-up; it takes effect at the next "
+                                   "restart.")
+                        .arg(Player(), side));
+}
+
+void CActionFeedback::Rebooting()
+{
+    Say(QStringLiteral("%1 is restarting; %2").arg(Player(), SearchedAgain()));
+}
+
+void CActionFeedback::Say(const QString &text)
+{
+    // Every sentence starts with the player, which may be "the player at ...".
+    m_strText = text;
+    if (!m_strText.isEmpty())
+        m_strText[0] = m_strText.at(0).toUpper();
+    if (m_pLine)
+        m_pLine->ShowText(m_strText);
+}
