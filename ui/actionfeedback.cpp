@@ -83,6 +83,13 @@ void CActionFeedback::Rebooting()
     Say(QStringLiteral("%1 is restarting; %2").arg(Player(), SearchedAgain()));
 }
 
+// Also a failure or a cancel: the dialog has said it already, and the line
+// keeps it in view once the dialog is closed.
+void CActionFeedback::FirmwareUpdateEnded(const QString &outcome)
+{
+    Say(QStringLiteral("Firmware update of %1: %2.").arg(Player(), outcome));
+}
+
 void CActionFeedback::Say(const QString &text)
 {
     // Every sentence starts with the player, which may be "the player at ...".

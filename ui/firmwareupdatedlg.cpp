@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "actionfeedback.h"
 #include "busyrunner.h"
 #include "commandcatalogue.h"
 #include "filechooser.h"
@@ -68,26 +69,17 @@ void CFirmwareUpdateDlg::OnInitDialog()
     static_cast<void>(m_listener.Listen());
 }
 
-QString CFirmwareUpdateDlg::PlayerName() const
-{
-    if (!Manager())
-        return {};
-    const QString told = Manager()->GetDevice().devicename;
-    return told.isEmpty() ? Manager()->GetSelectedName() : told;
-}
-
 void CFirmwareUpdateDlg::ShowPlayer()
 {
     if (!Manager())
         return;
-    const CDevice &device = Manager()->GetDevice();
-    const QString name = PlayerName();
-    const QString who = name.isEmpty() ? QStringLiteral("Player at %1").arg(device.ip)
-                                       : QStringLiteral("Player \"%1\" at %2").arg(name, device.ip);
-    const QString version = device.firmversion.isEmpty()
-                                ? QStringLiteral("firmware version not read")
-                                : QStringLiteral("firmware %1").arg(device.firmversion);
-    Control<QLabel>(IDC_PLAYER)->setText(QStringLiteral("%1, %2").arg(who, version));
+    const QString version = Manager()->GetDevice().firmversion;
+    // Named as the window's status line names it.
+    Control<QLabel>(IDC_PLAYER)
+        ->setText(QStringLiteral("Player: %1, %2")
+                      .arg(CActionFeedback(*Manager()).Player(),
+                           version.isEmpty() ? QStringLiteral("firmware version not read")
+                                             : QStringLiteral("firmware %1").arg(version)));
 }
 
 // The server goes with the dialog; uploads already running finish unheard,
@@ -393,10 +385,7 @@ void CFirmwareUpdateDlg::EndUpdate(const QString &text)
     ShowPlayer();
     Control<QPushButton>(IDCANCEL)->setText(QStringLiteral("Close"));
     EnableButtons(true, true, true);
-    const QString name = PlayerName();
-    const QString who = name.isEmpty() ? QStringLiteral("the player at %1").arg(m_strPlayerIp)
-                                       : QStringLiteral("\"%1\" at %2").arg(name, m_strPlayerIp);
-    emit UpdateEnded(QStringLiteral("Firmware update of %1: %2.").arg(who, text));
+    emit UpdateEnded(text);
 }
 
 void CFirmwareUpdateDlg::SetState(EState state, const QString &text)

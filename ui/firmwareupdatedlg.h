@@ -84,9 +84,9 @@ public:
     void SetVersionWaitMs(int milliseconds) { m_nVersionWaitMs = milliseconds; }
 
 signals:
-    // An update begun with "Update" has ended, however it ended; text says
-    // how, naming the player, for the window's status line.
-    void UpdateEnded(const QString &text);
+    // An update begun with "Update" has ended, however it ended; outcome
+    // says how, as the dialog's own line does.
+    void UpdateEnded(const QString &outcome);
 
 protected:
     void OnInitDialog() override;
@@ -126,7 +126,6 @@ private:
     // is told, and the buttons are given back.
     void EndUpdate(const QString &text);
     void ShowPlayer();
-    QString PlayerName() const;
 
     QString m_strTitle;
     QString m_strNotice;

@@ -94,8 +94,6 @@ CHalvorinSetup101Dlg::CHalvorinSetup101Dlg(QWidget *parent)
     // page's own handler has returned.
     connect(&m_mainView, &CSetupMainView::DelayedRefreshRequested, this,
             [this] { CPostedMessage::Post(this, WM_DELAYED_REFRESH); });
-    connect(&m_mainView, &CSetupMainView::FirmwareUpdateEnded, this,
-            [this](const QString &text) { m_pStatusLine->ShowText(text); });
     // Queued: messages held during an operation are handled after the
     // handler that started it has returned, as if they had just arrived.
     connect(CBusyRunner::Instance(), &CBusyRunner::Idle, this, &CHalvorinSetup101Dlg::ReplayHeld,

@@ -53,8 +53,6 @@ signals:
     void DeviceRenamed(const QString &name);
     // The player was reset and leaves the network for a while.
     void DelayedRefreshRequested();
-    // A firmware update has ended; text says how, naming the player.
-    void FirmwareUpdateEnded(const QString &text);
 
 private:
     void OnApply();

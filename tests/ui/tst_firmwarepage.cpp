@@ -94,11 +94,11 @@ void TestFirmwarePage::pageAndStatusLineShowTheOutcome_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("status");
     QTest::newRow("updated") << QStringLiteral("2.2.0") << QStringLiteral("2.2.0")
-                             << QStringLiteral("Firmware update of \"Living Room\" at 127.0.0.2: "
+                             << QStringLiteral("Firmware update of 'Living Room' (127.0.0.2): "
                                                "updated: the player restarted and runs 2.2.0.");
     QTest::newRow("the old version still")
         << QString() << QStringLiteral("1.0.0")
-        << QStringLiteral("Firmware update of \"Living Room\" at 127.0.0.2: not updated: the "
+        << QStringLiteral("Firmware update of 'Living Room' (127.0.0.2): not updated: the "
                           "player still runs the old version 1.0.0.");
 }
 

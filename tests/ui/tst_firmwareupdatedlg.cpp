@@ -107,7 +107,7 @@ constexpr qint64 LARGE_FIRMWARE = 48 * 1024 * 1024;
 constexpr qint64 SMALL_FIRMWARE = 300 * 1024;
 // The player stops reading, then gives up after this long.
 constexpr int STALLED_PLAYER_HOLD_MS = 500;
-const QString PLAYER_LINE = QStringLiteral("Player \"Player 2\" at 127.0.0.2, firmware %1");
+const QString PLAYER_LINE = QStringLiteral("Player: 'Player 2' (127.0.0.2), firmware %1");
 const QString WAITING = QStringLiteral("waiting for the player to connect");
 const QString CHECKING = QStringLiteral("checking the new version");
 const QString UNCHECKED =
@@ -361,8 +361,7 @@ void TestFirmwareUpdateDlg::wholeRoadEndsWithTheNewVersion()
         CTemplateBuilder::Control<QLabel>(m_pDialog.get(), CFirmwareUpdateDlg::IDC_PLAYER)->text(),
         PLAYER_LINE.arg(QStringLiteral("2.2.0")));
     QCOMPARE(m_pFixture->Manager().GetDevice().firmversion, QStringLiteral("2.2.0"));
-    QCOMPARE(m_ended, QStringList{QStringLiteral("Firmware update of \"Player 2\" at 127.0.0.2: ") +
-                                  updated + QLatin1Char('.')});
+    QCOMPARE(m_ended, QStringList{updated});
     for (int id : {int(CModalDialog::IDOK), int(CFirmwareUpdateDlg::IDC_CHOOSE_FILE),
                    int(CModalDialog::IDCANCEL)})
         QVERIFY(Button(id)->isEnabled());
@@ -438,8 +437,7 @@ void TestFirmwareUpdateDlg::versionAfterTheRestart()
     QVERIFY(UpdateToTheEnd(WriteImage(name, installs)));
 
     QCOMPARE(StateText(), state);
-    QCOMPARE(m_ended.size(), 1);
-    QVERIFY2(m_ended.first().endsWith(state + QLatin1Char('.')), qPrintable(m_ended.first()));
+    QCOMPARE(m_ended, QStringList{state});
     QCOMPARE(m_pFixture->Manager().GetDevice().firmversion, version);
     QVERIFY(m_boxes.isEmpty());
     Button(CModalDialog::IDCANCEL)->click();
@@ -482,8 +480,7 @@ void TestFirmwareUpdateDlg::progressIsShownInWordsAndPercent()
     QTRY_COMPARE_WITH_TIMEOUT(StateText(), UNCHECKED, WAIT_MS);
     QCOMPARE(m_pDialog->State(), CFirmwareUpdateDlg::EState::Ended);
     QVERIFY(!m_pDialog->IsUpdating());
-    QCOMPARE(m_ended.size(), 1);
-    QVERIFY(!m_ended.first().contains(QStringLiteral("updated")));
+    QCOMPARE(m_ended, QStringList{UNCHECKED});
 }
 
 void TestFirmwareUpdateDlg::cancelInEachStateReportsCancelled_data()
@@ -546,8 +543,7 @@ void TestFirmwareUpdateDlg::cancelInEachStateReportsCancelled()
     QVERIFY(!m_pDialog->isVisible());
     QCOMPARE(m_pDialog->result(), CModalDialog::IDCANCEL);
     QCOMPARE(m_ended.size(), 1);
-    QVERIFY2(m_ended.first().contains(report), qPrintable(m_ended.first()));
-    QVERIFY(!m_ended.first().contains(QStringLiteral("updated")));
+    QVERIFY2(m_ended.first().startsWith(report), qPrintable(m_ended.first()));
     // Nothing is left running: no download, and no server a late player
     // could still fetch from.
     QCOMPARE(m_pDialog->Listener().RunningUploads(), 0);
