@@ -75,8 +75,8 @@ void CFirmwareVersionWait::Start(const QString &player, const QString &previous,
 
 QString CFirmwareVersionWait::CancelledText()
 {
-    return QStringLiteral("cancelled while waiting for the player to come back; it has the "
-                          "whole image");
+    return QStringLiteral("cancelled while waiting for the player's restart; it has the whole "
+                          "image");
 }
 
 void CFirmwareVersionWait::Cancel()
@@ -112,23 +112,18 @@ QString CFirmwareVersionWait::Text(EOutcome outcome, const QString &version,
 {
     switch (outcome) {
     case EOutcome::Updated:
-        return QStringLiteral("updated: the player restarted and runs %1").arg(version);
+        return QStringLiteral("updated: it runs %1 after its restart").arg(version);
     case EOutcome::OldVersion:
-        return QStringLiteral("not updated: the player still runs the old version %1")
-            .arg(m_strPrevious);
+        return QStringLiteral("not updated: it still runs the old version %1").arg(m_strPrevious);
     case EOutcome::OtherVersion:
-        return QStringLiteral("not updated: the player runs %1, not %2")
-            .arg(version, m_strExpected);
+        return QStringLiteral("not updated: it runs %1, not %2").arg(version, m_strExpected);
     case EOutcome::NotBack:
-        return QStringLiteral("the player did not come back: it was not found again within "
-                              "%1 s of the download")
+        return QStringLiteral("the player did not come back within %1 s of the download")
             .arg(double(m_nWaitMs) / CPlayerRequest::MS_PER_SECOND);
     case EOutcome::Cancelled:
         return CancelledText();
     case EOutcome::Unchecked:
         break;
     }
-    return QStringLiteral("the player has the whole image, but its new version cannot be "
-                          "checked: %1")
-        .arg(detail);
+    return QStringLiteral("downloaded, but the new version cannot be checked: %1").arg(detail);
 }

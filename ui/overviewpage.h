@@ -33,8 +33,8 @@ public:
     // A button under the table for an action on the chosen rows (text with
     // its & mnemonic); usable only while rows are chosen and no action runs.
     // One that also acts without chosen rows (a menu of actions, some on
-    // files) is usable whenever no action runs. An empty slot connects
-    // nothing, for a button that opens a menu.
+    // files) goes beside the filter and is usable whenever no action runs.
+    // An empty slot connects nothing, for a button that opens a menu.
     QPushButton *AddActionButton(const QString &text, const std::function<void()> &slot,
                                  bool needsRows = true);
     // While an action runs, the action buttons and Forget are disabled and
@@ -71,6 +71,7 @@ private:
     QPushButton *m_pForget;
     QPushButton *m_pCancel;
     QHBoxLayout *m_pActions;
+    QHBoxLayout *m_pTools;
     QList<QPushButton *> m_actionButtons;
     QList<QPushButton *> m_rowlessButtons;
     bool m_bActionRunning = false;

@@ -95,11 +95,11 @@ void TestFirmwarePage::pageAndStatusLineShowTheOutcome_data()
     QTest::addColumn<QString>("status");
     QTest::newRow("updated") << QStringLiteral("2.2.0") << QStringLiteral("2.2.0")
                              << QStringLiteral("Firmware update of 'Living Room' (127.0.0.2): "
-                                               "updated: the player restarted and runs 2.2.0.");
+                                               "updated: it runs 2.2.0 after its restart.");
     QTest::newRow("the old version still")
         << QString() << QStringLiteral("1.0.0")
-        << QStringLiteral("Firmware update of 'Living Room' (127.0.0.2): not updated: the "
-                          "player still runs the old version 1.0.0.");
+        << QStringLiteral("Firmware update of 'Living Room' (127.0.0.2): not updated: it still "
+                          "runs the old version 1.0.0.");
 }
 
 void TestFirmwarePage::pageAndStatusLineShowTheOutcome()

@@ -111,8 +111,8 @@ const QString PLAYER_LINE = QStringLiteral("Player: 'Player 2' (127.0.0.2), firm
 const QString WAITING = QStringLiteral("waiting for the player to connect");
 const QString CHECKING = QStringLiteral("checking the new version");
 const QString UNCHECKED =
-    QStringLiteral("the player has the whole image, but its new version cannot be checked: this "
-                   "computer does not hear players' answers to a search");
+    QStringLiteral("downloaded, but the new version cannot be checked: this computer does not "
+                   "hear players' answers to a search");
 // Ample for a player that restarts at once: the check ends as soon as it
 // answers with the new version.
 constexpr int LONG_VERSION_WAIT_MS = WAIT_MS;
@@ -353,7 +353,7 @@ void TestFirmwareUpdateDlg::wholeRoadEndsWithTheNewVersion()
     // The server accepts on this thread: wait with the event loop running.
     QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->State(), CFirmwareUpdateDlg::EState::Ended, 2 * WAIT_MS);
 
-    const QString updated = QStringLiteral("updated: the player restarted and runs 2.2.0");
+    const QString updated = QStringLiteral("updated: it runs 2.2.0 after its restart");
     QCOMPARE(StateText(), updated);
     // The dialog stays to say so, and names the version the player runs now.
     QVERIFY(m_pDialog->isVisible());
@@ -396,7 +396,7 @@ void TestFirmwareUpdateDlg::versionAfterTheRestart_data()
     QTest::addColumn<int>("waitMs");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("version");
-    const QString updated = QStringLiteral("updated: the player restarted and runs 2.2.0");
+    const QString updated = QStringLiteral("updated: it runs 2.2.0 after its restart");
     const int away = CPlayerFixture::UNREACHABLE_MS;
     QTest::newRow("back with the version the name gives")
         << QStringLiteral("ks210_2.2.0.bin") << QStringLiteral("2.2.0") << away
@@ -406,16 +406,15 @@ void TestFirmwareUpdateDlg::versionAfterTheRestart_data()
         << updated << QStringLiteral("2.2.0");
     QTest::newRow("an image the player does not take: still the old version")
         << QStringLiteral("ks210_2.2.0.bin") << QString() << away << SHORT_VERSION_WAIT_MS
-        << QStringLiteral("not updated: the player still runs the old version 1.0.0")
+        << QStringLiteral("not updated: it still runs the old version 1.0.0")
         << QStringLiteral("1.0.0");
     QTest::newRow("back with neither")
         << QStringLiteral("ks210_2.2.0.bin") << QStringLiteral("2.3.0") << away
-        << SHORT_VERSION_WAIT_MS << QStringLiteral("not updated: the player runs 2.3.0, not 2.2.0")
+        << SHORT_VERSION_WAIT_MS << QStringLiteral("not updated: it runs 2.3.0, not 2.2.0")
         << QStringLiteral("2.3.0");
     QTest::newRow("not back in time")
         << QStringLiteral("ks210_2.2.0.bin") << QStringLiteral("2.2.0") << 2 * WAIT_MS << 1000
-        << QStringLiteral("the player did not come back: it was not found again within 1 s of "
-                          "the download")
+        << QStringLiteral("the player did not come back within 1 s of the download")
         << QStringLiteral("1.0.0");
 }
 
@@ -496,7 +495,7 @@ void TestFirmwareUpdateDlg::cancelInEachStateReportsCancelled_data()
         << EState::Stalled << QStringLiteral("cancelled: the download was cut off at ");
     QTest::newRow("waiting for the new version")
         << EState::Checking
-        << QStringLiteral("cancelled while waiting for the player to come back; it has the whole "
+        << QStringLiteral("cancelled while waiting for the player's restart; it has the whole "
                           "image");
 }
 
