@@ -174,27 +174,13 @@ int CCliApplication::RunDiscover()
     return CliExit::OK;
 }
 
-QStringList CCliApplication::Configurable(const QList<CDeviceSummary> &devices)
-{
-    QStringList players;
-    for (const CDeviceSummary &device : devices) {
-        if (device.modelClass == PlayerKinds::DEVICE_PAGE_CLASS)
-            players.append(device.ip);
-    }
-    return players;
-}
-
 int CCliApplication::RunInventory()
 {
     CSiteDiscovery discovery(m_request);
     if (const std::optional<int> refused = Discover(discovery))
         return *refused;
     const QList<CDeviceSummary> devices = discovery.Devices();
-    const CPlayerTask task(m_request);
-    CPlayerBatch batch([task](CPlayerSession &session,
-                              const QString &player) { return task.Run(session, player); },
-                       m_request.m_nParallel, PLAYER_BOUND);
-    const QList<CPlayerFields> rows = CInventory::Rows(devices, batch.Run(Configurable(devices)));
+    const QList<CPlayerFields> rows = CInventory::Read(devices, m_request.m_nParallel);
     if (m_request.m_bJson)
         PrintJson(CInventoryExport::Json(rows));
     else if (m_request.m_bCsv)

@@ -46,8 +46,6 @@ private:
     int RunInventory();
     int RunApply();
     int RunDoctor();
-    // The discovered players of the class this tool configures.
-    static QStringList Configurable(const QList<CDeviceSummary> &devices);
     std::optional<int> PrepareArguments();
     std::optional<int> CheckFirmwareFile();
     std::optional<int> FindTargets(QStringList &targets, QList<CPlayerResult> &skipped);

@@ -14,8 +14,9 @@ QString CFileCheck::Problem(const QString &path, qint64 maxBytes, const QString 
         return QStringLiteral("does not exist");
     if (!info.isFile())
         return QStringLiteral("is not a file");
+    // Why, in the system's words: only the user can mend it.
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot be read");
+        return QStringLiteral("cannot be read (%1)").arg(file.errorString());
     if (!mayBeEmpty && info.size() <= 0)
         return QStringLiteral("is empty");
     if (info.size() > maxBytes)

@@ -2,8 +2,11 @@
 
 #include <QHash>
 
-#include "sitediscovery.h"
 #include "devicesummary.h"
+#include "playerbatch.h"
+#include "playerkinds.h"
+#include "playertask.h"
+#include "sitediscovery.h"
 #include "wirevocabulary.h"
 
 namespace {
@@ -89,6 +92,24 @@ QList<CPlayerFields> CInventory::Rows(const QList<CDeviceSummary> &devices,
         rows.append(row);
     }
     return rows;
+}
+
+QList<CPlayerFields> CInventory::Read(const QList<CDeviceSummary> &devices, int parallel,
+                                      const CCancelFlag &cancel)
+{
+    QStringList players;
+    for (const CDeviceSummary &device : devices) {
+        if (device.modelClass == PlayerKinds::DEVICE_PAGE_CLASS)
+            players.append(device.ip);
+    }
+    CPlayerRequest request;
+    request.m_command = EPlayerCommand::Inventory;
+    const CPlayerTask task(request);
+    CPlayerBatch batch([task](CPlayerSession &session,
+                              const QString &player) { return task.Run(session, player); },
+                       parallel, CPlayerTask::ExchangesBound(CPlayerTask::MAX_EXCHANGES));
+    batch.SetCancelFlag(cancel);
+    return Rows(devices, batch.Run(players));
 }
 
 bool CInventory::AllRead(const QList<CPlayerFields> &rows)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "cancelflag.h"
 #include "playerresult.h"
 
 class CDeviceSummary;
@@ -22,6 +23,12 @@ public:
     // players that were read, by address.
     static QList<CPlayerFields> Rows(const QList<CDeviceSummary> &devices,
                                      const QList<CPlayerResult> &read);
+    // Reads the players this tool configures among devices on up to
+    // parallel workers and gives every device's row; the others keep what
+    // they announced. Once cancel is raised, the rows of players not read
+    // say so in their error.
+    static QList<CPlayerFields> Read(const QList<CDeviceSummary> &devices, int parallel,
+                                     const CCancelFlag &cancel = {});
     static bool AllRead(const QList<CPlayerFields> &rows);
     // The fields a row has after the columns: whether another address
     // announced the udn too, and the error of a read that failed (null when

@@ -63,7 +63,9 @@ std::optional<QList<CPlanEntry>> CPlan::Load(const QString &path, const Environm
     QFile file(path);
     if (!problem.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("plan '%1' %2")
-                     .arg(path, problem.isEmpty() ? QStringLiteral("cannot be read") : problem);
+                     .arg(path, problem.isEmpty()
+                                    ? QStringLiteral("cannot be read (%1)").arg(file.errorString())
+                                    : problem);
         return std::nullopt;
     }
     const QByteArray content = file.read(MAX_FILE_SIZE + 1);

@@ -32,14 +32,20 @@ CPlanState CPlanSnapshot::Read(CPlayerSession &session, const QString &player)
 }
 
 std::optional<QJsonArray> CPlanSnapshot::Take(const QList<CDeviceSummary> &devices, int parallel,
-                                              QString *error)
+                                              QString *error, const CCancelFlag &cancel)
 {
     QStringList players;
     for (const CDeviceSummary &device : devices)
         players.append(device.ip);
     const QHash<QString, CPlanState> states = PlayerForEach::Run<CPlanState>(
         players, parallel, READ_EXCHANGES,
-        [](CPlayerSession &session, const QString &player) { return Read(session, player); });
+        [](CPlayerSession &session, const QString &player) { return Read(session, player); },
+        cancel);
+    // A plan of some of the players would pass for the whole set.
+    if (cancel.IsCancelled()) {
+        *error = QStringLiteral("cancelled before every player was read");
+        return std::nullopt;
+    }
     QList<std::pair<CDeviceSummary, CPlanState>> read;
     for (const CDeviceSummary &device : devices) {
         const auto it = states.constFind(device.ip);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include "cancelflag.h"
 #include "devicesummary.h"
 #include "planstate.h"
 
@@ -31,9 +32,10 @@ public:
     // as a player with Wi-Fi off is joined to nothing.
     static CPlanState Read(CPlayerSession &session, const QString &player);
     // Reads every device on up to parallel workers; nullopt with *error
-    // naming the first player that could not be read.
+    // naming the first player that could not be read, or saying that cancel
+    // was raised before every player was.
     static std::optional<QJsonArray> Take(const QList<CDeviceSummary> &devices, int parallel,
-                                          QString *error);
+                                          QString *error, const CCancelFlag &cancel = {});
     // One entry per player, in order; every state must have been read.
     static QJsonArray Plan(const QList<std::pair<CDeviceSummary, CPlanState>> &players);
 

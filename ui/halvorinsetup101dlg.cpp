@@ -65,6 +65,12 @@ CHalvorinSetup101Dlg::CHalvorinSetup101Dlg(QWidget *parent)
     CreateAllPlayersButton();
     m_pBatch = std::make_unique<CBatchActions>(m_manager, m_overview.Page(), m_overview.Model(),
                                                *m_pStatusLine, this);
+    m_pOverviewTools =
+        std::make_unique<COverviewTools>(m_manager, m_overview, *m_pStatusLine, this);
+    connect(m_pOverviewTools.get(), &COverviewTools::DeviceListChanged, this,
+            &CHalvorinSetup101Dlg::FillDeviceList);
+    connect(m_pOverviewTools.get(), &COverviewTools::SearchRequested, this,
+            &CHalvorinSetup101Dlg::OnRefresh);
     m_layout.Capture(this, m_pDeviceList, m_pPageArea,
                      CTemplateBuilder::Control<QFrame>(this, IDC_LOGO_FRAME), m_pStatusLine);
     // The template's size is where the window starts, not a limit: it may
@@ -97,6 +103,7 @@ CHalvorinSetup101Dlg::CHalvorinSetup101Dlg(QWidget *parent)
 
 CHalvorinSetup101Dlg::~CHalvorinSetup101Dlg()
 {
+    m_pOverviewTools.reset();
     m_pBatch.reset();
     if (m_bInitialised) {
         // The size the user gave it, not that of the maximised window.

@@ -11,6 +11,7 @@
 #include "mainwindowlayout.h"
 #include "messagedeferral.h"
 #include "overviewcontroller.h"
+#include "overviewtools.h"
 #include "playersearch.h"
 #include "searchstatus.h"
 #include "setupmainview.h"
@@ -71,6 +72,7 @@ public:
     QLabel *LoadingLabel() const { return m_pLoading; }
     COverviewPage &Overview() { return m_overview.Page(); }
     COverviewModel &OverviewModel() { return m_overview.Model(); }
+    COverviewTools &OverviewTools() { return *m_pOverviewTools; }
     CSeenPlayers &SeenPlayers() { return m_overview.SeenPlayers(); }
     QPushButton *AllPlayersButton() const { return m_pAllPlayers; }
     // The overview's actions on several players at once.
@@ -165,7 +167,8 @@ private:
     QPushButton *m_pAllPlayers = nullptr;
     CPlayerSearch m_search;
     bool m_bSayWhenNobody = false;
-    // Goes first, with its work cancelled and waited for, while the manager
-    // it finds players through is still there.
+    // These go first, with their work cancelled and waited for, while the
+    // manager they find players through is still there.
     std::unique_ptr<CBatchActions> m_pBatch;
+    std::unique_ptr<COverviewTools> m_pOverviewTools;
 };

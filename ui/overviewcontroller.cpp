@@ -159,6 +159,13 @@ void COverviewController::OnForget(const QStringList &keys)
     SaveSeenPlayersSoon();
 }
 
+void COverviewController::Rename(const QString &key, const QString &name)
+{
+    m_model.SetName(key, name);
+    m_seenPlayers.Remember(m_model.Seen(key));
+    SaveSeenPlayersSoon();
+}
+
 void COverviewController::SaveSeenPlayersSoon()
 {
     m_pSeenSave->start();

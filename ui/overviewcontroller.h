@@ -49,6 +49,8 @@ public:
     void Update();
     // Takes them once the announcements queued with this one are in.
     void ScheduleUpdate();
+    // A player took a new name: its row shows it and it is remembered so.
+    void Rename(const QString &key, const QString &name);
     // Enter on the page's table chooses its current row; true when taken.
     bool TakesEnter(QObject *watched);
 

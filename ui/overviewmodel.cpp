@@ -348,6 +348,15 @@ void COverviewModel::SetFirmware(const QString &key, const QString &version)
     RowChanged(index);
 }
 
+void COverviewModel::SetName(const QString &key, const QString &name)
+{
+    const int index = RowOf(key);
+    if (index < 0)
+        return;
+    m_rows[index].m_player.m_strName = name;
+    RowChanged(index);
+}
+
 QString COverviewModel::AnsweringIp(const QString &key) const
 {
     const int index = RowOf(key);

@@ -102,6 +102,7 @@ public:
     // What an action changed on a player, shown until its next read.
     void SetWifi(const QString &key, bool on);
     void SetFirmware(const QString &key, const QString &version);
+    void SetName(const QString &key, const QString &name);
     // Where the row's player answered in this search, or empty.
     QString AnsweringIp(const QString &key) const;
     // The model class it announced; 0 for a player only remembered.

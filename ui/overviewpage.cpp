@@ -19,7 +19,8 @@ COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
     : QWidget(parent), m_pModel(model), m_pProxy(new COverviewFilter(this)),
       m_pFilter(new QLineEdit(this)), m_pCount(new QLabel(this)), m_pTable(new QTableView(this)),
       m_pForget(new QPushButton(QStringLiteral("&Forget"), this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)), m_pActions(new QHBoxLayout)
+      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)), m_pActions(new QHBoxLayout),
+      m_pTools(new QHBoxLayout)
 {
     setAccessibleName(QStringLiteral("Player overview"));
     // Every column is searched: a name, a model, part of an address or MAC.
@@ -55,6 +56,7 @@ COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
     auto *top = new QHBoxLayout;
     top->addWidget(m_pFilter, 1);
     top->addWidget(m_pCount);
+    top->addLayout(m_pTools);
     m_pCancel->setAccessibleName(QStringLiteral("Cancel the action under way"));
     m_pCancel->setAutoDefault(false);
     m_pCancel->hide();
@@ -98,13 +100,18 @@ COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
     UpdateButtons();
 }
 
-QPushButton *COverviewPage::AddActionButton(const QString &text, const std::function<void()> &slot)
+QPushButton *COverviewPage::AddActionButton(const QString &text, const std::function<void()> &slot,
+                                            bool needsRows)
 {
     auto *button = new QPushButton(text, this);
     button->setAutoDefault(false);
-    m_pActions->addWidget(button);
-    m_actionButtons.append(button);
-    connect(button, &QPushButton::clicked, this, slot);
+    // The row under the table holds the actions on the chosen rows; the
+    // others sit beside the filter, where the row under the table has no
+    // room left for them at the window's first size.
+    (needsRows ? m_pActions : m_pTools)->addWidget(button);
+    (needsRows ? m_actionButtons : m_rowlessButtons).append(button);
+    if (slot)
+        connect(button, &QPushButton::clicked, this, slot);
     UpdateButtons();
     return button;
 }
@@ -176,6 +183,8 @@ void COverviewPage::UpdateButtons()
     m_pForget->setEnabled(usable);
     for (QPushButton *button : std::as_const(m_actionButtons))
         button->setEnabled(usable);
+    for (QPushButton *button : std::as_const(m_rowlessButtons))
+        button->setEnabled(!m_bActionRunning);
 }
 
 void COverviewPage::ShowContextMenu(const QPoint &position)

@@ -32,7 +32,11 @@ public:
     QPushButton *CancelButton() const { return m_pCancel; }
     // A button under the table for an action on the chosen rows (text with
     // its & mnemonic); usable only while rows are chosen and no action runs.
-    QPushButton *AddActionButton(const QString &text, const std::function<void()> &slot);
+    // One that also acts without chosen rows (a menu of actions, some on
+    // files) goes beside the filter and is usable whenever no action runs.
+    // An empty slot connects nothing, for a button that opens a menu.
+    QPushButton *AddActionButton(const QString &text, const std::function<void()> &slot,
+                                 bool needsRows = true);
     // While an action runs, the action buttons and Forget are disabled and
     // Cancel shows.
     void SetActionRunning(bool running);
@@ -67,6 +71,8 @@ private:
     QPushButton *m_pForget;
     QPushButton *m_pCancel;
     QHBoxLayout *m_pActions;
+    QHBoxLayout *m_pTools;
     QList<QPushButton *> m_actionButtons;
+    QList<QPushButton *> m_rowlessButtons;
     bool m_bActionRunning = false;
 };

@@ -36,6 +36,8 @@ public:
     QPushButton *CloseButton() const { return m_pClose; }
     QString StatusText() const;
     bool IsRunning() const { return m_bRunning; }
+    // Whether anything was sent: an apply or a retry has run.
+    bool HasApplied() const { return m_bApplied; }
 
     void reject() override;
 

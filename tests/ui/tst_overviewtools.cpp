@@ -1,0 +1,459 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "applytablemodel.h"
+#include "filechooser.h"
+#include "inventory.h"
+#include "inventoryexport.h"
+#include "mainwindowfixture.h"
+#include "messageboxrecorder.h"
+#include "modalwatcher.h"
+#include "overviewpage.h"
+#include "overviewtools.h"
+#include "planapplydlg.h"
+#include "planpasswordprompt.h"
+#include "renamedlg.h"
+#include "seenplayers.h"
+#include "sitediscovery.h"
+#include "statusline.h"
+#include "uitestmain.h"
+
+namespace {
+
+constexpr int WAIT_MS = CMainWindowFixture::WAIT_MS;
+const QString FORMULA = QStringLiteral("127.0.0.2");
+const QString KITCHEN = QStringLiteral("127.0.0.3");
+const QString HALL = QStringLiteral("127.0.0.5");
+const QString HOME_VARIABLE = QStringLiteral("KESTAVON_PASSWORD_KESTAVON_HOME");
+// Longer than any test waits for its cancel, far below the command channel's
+// time-outs.
+constexpr int SLOW_PLAYER_MS = 8000;
+
+const QString HOME_PASSWORD = QStringLiteral("home-secret-42");
+
+// Two players this tool configures, one named like a spreadsheet formula,
+// both joined to a network with a password, and one of a model with its own
+// web page.
+QList<CSimPlayerConfig> Players()
+{
+    QList<CSimPlayerConfig> players = {
+        CMainWindowFixture::Player(FORMULA, QStringLiteral("KS-210"), QStringLiteral("=cmd")),
+        CMainWindowFixture::Player(KITCHEN, QStringLiteral("KS-210"), QStringLiteral("Kitchen")),
+        CMainWindowFixture::Player(HALL, QStringLiteral("KS-100"), QStringLiteral("Hall"))};
+    for (CSimPlayerConfig &player : players)
+        player.m_state.m_accessPoints.first().m_strPassword = HOME_PASSWORD;
+    return players;
+}
+
+QStringList Operations(const QList<QByteArray> &requests)
+{
+    static const QRegularExpression operation(QStringLiteral("operation=\"([^\"]+)\""));
+    QStringList operations;
+    for (const QByteArray &request : requests)
+        operations.append(operation.match(QString::fromUtf8(request)).captured(1));
+    return operations;
+}
+
+// The requests that change something, as opposed to those that read.
+QStringList Changes(const QList<QByteArray> &requests)
+{
+    QStringList changes;
+    for (const QString &operation : Operations(requests)) {
+        if (!operation.startsWith(QLatin1String("get")))
+            changes.append(operation);
+    }
+    return changes;
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file choosers answer with path.
+void ChooseFile(const QString &path)
+{
+    CFileChooser::SetInterceptor([path] {
+        const QFileInfo file(path);
+        return std::optional<CFileChooser::SChoice>(
+            CFileChooser::SChoice{file.absolutePath(), file.fileName()});
+    });
+}
+
+QString Status(const CApplyTableModel &model, int entry)
+{
+    const std::optional<CApplyOutcome> outcome = model.Outcome(entry);
+    return outcome ? CApplyOutcome::StatusName(outcome->m_status) : QStringLiteral("none");
+}
+
+} // namespace
+
+// The overview's tools in the running window, in front of simulated players:
+// what they write is what the engine gives the command line, a saved plan is
+// one apply finds nothing to do with, a plan applied from the window retries
+// only what failed, and a rename by pattern reaches the players.
+class TestOverviewTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void exportIsWhatTheCommandLineWrites_data();
+    void exportIsWhatTheCommandLineWrites();
+    void cancelledExportWritesNothing();
+    void savedPlanDryRunsAsUnchanged_data();
+    void savedPlanDryRunsAsUnchanged();
+    void fileProblemsNameTheFileAndWhy();
+    void appliedPlanRetriesOnlyWhatFailed();
+    void renameByPatternReachesThePlayers();
+
+private:
+    bool StartWindow();
+    // Chooses every row of the overview.
+    void ChooseAll();
+    bool WaitUntilIdle() const;
+
+    std::unique_ptr<CMainWindowFixture> m_pFixture;
+    std::unique_ptr<CMessageBoxRecorder> m_pBoxes;
+    QTemporaryDir m_dir;
+};
+
+void TestOverviewTools::init()
+{
+    QFile::remove(CSeenPlayers::DefaultPath());
+    QVERIFY(m_dir.isValid());
+    m_pBoxes = std::make_unique<CMessageBoxRecorder>();
+}
+
+void TestOverviewTools::cleanup()
+{
+    // A search the tools started ends before the players go.
+    if (m_pFixture)
+        QVERIFY(m_pFixture->Settle());
+    m_pFixture.reset();
+    m_pBoxes.reset();
+    CFileChooser::SetInterceptor({});
+    qunsetenv(qPrintable(HOME_VARIABLE));
+}
+
+bool TestOverviewTools::StartWindow()
+{
+    m_pFixture = std::make_unique<CMainWindowFixture>();
+    QString error;
+    if (!m_pFixture->Start(Players(), &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    return m_pFixture->WaitForDevices(int(Players().size()));
+}
+
+void TestOverviewTools::ChooseAll()
+{
+    m_pFixture->Window().Overview().Table()->selectAll();
+}
+
+bool TestOverviewTools::WaitUntilIdle() const
+{
+    const COverviewTools &tools = m_pFixture->Window().OverviewTools();
+    return QTest::qWaitFor([&tools] { return !tools.IsRunning(); }, WAIT_MS);
+}
+
+void TestOverviewTools::exportIsWhatTheCommandLineWrites_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("a .csv name is CSV") << "site.csv"
+                                        << "site.csv";
+    QTest::newRow("a .json name is JSON, whatever its case") << "site.JSON"
+                                                             << "site.JSON";
+    QTest::newRow("a bare name takes the first filter's suffix, CSV") << "site"
+                                                                      << "site.csv";
+}
+
+void TestOverviewTools::exportIsWhatTheCommandLineWrites()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, written);
+    QVERIFY(StartWindow());
+    ChooseAll();
+    ChooseFile(m_dir.filePath(fileName));
+    COverviewTools &tools = m_pFixture->Window().OverviewTools();
+    tools.ExportAction()->trigger();
+    QVERIFY(tools.IsRunning());
+    QVERIFY(m_pFixture->Window().Overview().IsActionRunning());
+    QVERIFY(!tools.Button()->isEnabled());
+    QVERIFY(WaitUntilIdle());
+    QVERIFY(tools.Button()->isEnabled());
+
+    const QString path = m_dir.filePath(written);
+    QList<CDeviceSummary> devices = m_pFixture->Window().Manager().GetDevices();
+    CSiteDiscovery::SortByAddress(devices);
+    const CInventoryExport::EFormat format = CInventoryExport::FormatFor(path);
+    const QByteArray file = ReadFile(path);
+    QCOMPARE(file, CInventoryExport::Document(CInventory::Read(devices, 1), format));
+    QCOMPARE(m_pFixture->Window().StatusLine().Text(),
+             QStringLiteral("Inventory of 3 players saved to %1.").arg(path));
+    if (format == CInventoryExport::EFormat::Csv) {
+        // Opened in a spreadsheet, the player's name stays text.
+        QVERIFY(file.contains("\r\n'=cmd,"));
+        QVERIFY(!file.contains("\r\n=cmd"));
+    }
+    QVERIFY(m_pBoxes->Texts().isEmpty());
+    QFile::remove(path);
+}
+
+void TestOverviewTools::cancelledExportWritesNothing()
+{
+    QVERIFY(StartWindow());
+    m_pFixture->Network().SetFault(
+        KITCHEN, CSimFault{.m_kind = CSimFault::EKind::Delay, .m_delayMs = SLOW_PLAYER_MS});
+    const qsizetype before = m_pFixture->Network().ReceivedRequests(KITCHEN).size();
+    ChooseAll();
+    const QString path = m_dir.filePath(QStringLiteral("cancelled.csv"));
+    ChooseFile(path);
+    COverviewTools &tools = m_pFixture->Window().OverviewTools();
+    tools.ExportInventory();
+    COverviewPage &page = m_pFixture->Window().Overview();
+    QVERIFY(page.CancelButton()->isVisible());
+    QVERIFY(m_pFixture->Network().WaitForRequests(KITCHEN, int(before) + 1, WAIT_MS));
+    page.CancelButton()->click();
+    QVERIFY(WaitUntilIdle());
+
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(m_pFixture->Window().StatusLine().Text(),
+             QStringLiteral("Export cancelled; nothing was written."));
+    const COverviewModel &model = m_pFixture->Window().OverviewModel();
+    for (const QString &key : page.SelectedKeys()) {
+        QCOMPARE(model.ActionState(key), COverviewModel::EActionState::Cancelled);
+        QCOMPARE(model.ActionText(key), QStringLiteral("not exported"));
+    }
+    m_pFixture->Network().ClearFaults(KITCHEN);
+}
+
+void TestOverviewTools::savedPlanDryRunsAsUnchanged_data()
+{
+    QTest::addColumn<bool>("fromEnvironment");
+    QTest::newRow("password from the environment") << true;
+    QTest::newRow("password typed in") << false;
+}
+
+void TestOverviewTools::savedPlanDryRunsAsUnchanged()
+{
+    QVERIFY(StartWindow());
+    ChooseAll();
+    const QString path = m_dir.filePath(QStringLiteral("site.json"));
+    ChooseFile(path);
+    COverviewTools &tools = m_pFixture->Window().OverviewTools();
+    tools.SavePlanAction()->trigger();
+    QVERIFY(WaitUntilIdle());
+    QCOMPARE(m_pFixture->Window().StatusLine().Text(),
+             QStringLiteral("Plan of 2 players saved to %1. It holds no password: set %2 before "
+                            "applying it. 1 chosen player was left out: only players of this "
+                            "tool's own models that answered this search are saved.")
+                 .arg(path, HOME_VARIABLE));
+    const QByteArray saved = ReadFile(path);
+    const QJsonArray entries = QJsonDocument::fromJson(saved).array();
+    QCOMPARE(entries.size(), 2);
+    QVERIFY(!saved.contains(HOME_PASSWORD.toUtf8()));
+
+    // Applied from the window, its dry run finds every player as planned and
+    // sends nothing. The password its two players share is asked for once
+    // where the environment lacks it.
+    QFETCH(bool, fromEnvironment);
+    CModalWatcher watcher;
+    std::optional<QLineEdit::EchoMode> echo;
+    if (fromEnvironment) {
+        qputenv(qPrintable(HOME_VARIABLE), HOME_PASSWORD.toUtf8());
+    } else {
+        watcher.Expect([&echo](QDialog *dialog) {
+            auto *prompt = qobject_cast<CPlanPasswordPrompt *>(dialog);
+            if (!prompt) {
+                dialog->reject();
+                return;
+            }
+            echo = prompt->PasswordEdit()->echoMode();
+            prompt->PasswordEdit()->setText(HOME_PASSWORD);
+            prompt->accept();
+        });
+    }
+    const qsizetype before = m_pFixture->Network().ReceivedRequests(FORMULA).size();
+    QStringList statuses;
+    QString summary;
+    watcher.Expect([&](QDialog *dialog) {
+        auto *apply = qobject_cast<CPlanApplyDlg *>(dialog);
+        const auto close = qScopeGuard([dialog] { dialog->done(QDialog::Rejected); });
+        if (!apply || !QTest::qWaitFor([apply] { return !apply->IsRunning(); }, WAIT_MS))
+            return;
+        for (int entry = 0; entry < apply->Model().Plan().size(); ++entry)
+            statuses.append(Status(apply->Model(), entry));
+        summary = apply->StatusText();
+    });
+    tools.ApplyPlanAction()->trigger();
+    QCOMPARE(watcher.Pending(), 0);
+    if (!fromEnvironment)
+        QCOMPARE(echo, std::optional(QLineEdit::Password));
+    QCOMPARE(statuses, (QStringList{QStringLiteral("unchanged"), QStringLiteral("unchanged")}));
+    QCOMPARE(summary, QStringLiteral("Dry run: 2 unchanged. There is nothing to apply."));
+    for (const QString &ip : {FORMULA, KITCHEN})
+        QCOMPARE(Changes(m_pFixture->Network().ReceivedRequests(ip)), QStringList());
+    QVERIFY(m_pFixture->Network().ReceivedRequests(FORMULA).size() > before);
+    QVERIFY(m_pBoxes->Texts().isEmpty());
+}
+
+void TestOverviewTools::fileProblemsNameTheFileAndWhy()
+{
+    QVERIFY(StartWindow());
+    const QString missing = m_dir.filePath(QStringLiteral("missing.json"));
+    ChooseFile(missing);
+    CModalWatcher watcher;
+    m_pFixture->Window().OverviewTools().ApplyPlan();
+    QCOMPARE(watcher.Handled().size(), 0);
+    const QString text =
+        QStringLiteral("The plan could not be opened: plan '%1' does not exist").arg(missing);
+    QCOMPARE(m_pBoxes->Texts(), QStringList{text});
+    QCOMPARE(m_pFixture->Window().StatusLine().Text(), text);
+
+    // A file that cannot be written names itself and why.
+    ChooseAll();
+    const QString folder = m_dir.filePath(QStringLiteral("folder.json"));
+    QVERIFY(QDir().mkpath(folder));
+    ChooseFile(folder);
+    m_pFixture->Window().OverviewTools().SavePlan();
+    QVERIFY(WaitUntilIdle());
+    QCOMPARE(m_pBoxes->Texts().size(), 2);
+    QVERIFY2(m_pBoxes->Texts().last().startsWith(
+                 QStringLiteral("The plan was not saved: '%1' cannot be written: ").arg(folder)),
+             qPrintable(m_pBoxes->Texts().last()));
+}
+
+void TestOverviewTools::appliedPlanRetriesOnlyWhatFailed()
+{
+    QVERIFY(StartWindow());
+    const QString path = m_dir.filePath(QStringLiteral("names.json"));
+    QFile plan(path);
+    QVERIFY(plan.open(QIODevice::WriteOnly));
+    plan.write(R"([{"udn": "uuid:kestavon-0002", "name": "Lounge"},
+                   {"udn": "uuid:kestavon-0003", "name": "Office"}])");
+    plan.close();
+    ChooseFile(path);
+    CSimNetwork &network = m_pFixture->Network();
+
+    QStringList dryRun, applied, retried;
+    QStringList kitchenAfterApply, formulaAfterApply;
+    bool retryWasOffered = false;
+    CModalWatcher watcher;
+    watcher.Expect([&](QDialog *dialog) {
+        auto *apply = qobject_cast<CPlanApplyDlg *>(dialog);
+        const auto close = qScopeGuard([dialog] { dialog->done(QDialog::Rejected); });
+        const auto idle = [apply] {
+            return QTest::qWaitFor([apply] { return !apply->IsRunning(); }, WAIT_MS);
+        };
+        const auto statuses = [apply] {
+            return QStringList{Status(apply->Model(), 0), Status(apply->Model(), 1)};
+        };
+        if (!apply || !idle())
+            return;
+        dryRun = statuses();
+        // The kitchen stops answering commands; it still answers searches.
+        network.SetFault(KITCHEN, CSimFault{.m_kind = CSimFault::EKind::Refuse});
+        apply->ApplyButton()->click();
+        if (!idle())
+            return;
+        applied = statuses();
+        retryWasOffered = apply->RetryButton()->isEnabled();
+        network.ClearFaults(KITCHEN);
+        formulaAfterApply = Operations(network.ReceivedRequests(FORMULA));
+        apply->RetryButton()->click();
+        if (!idle())
+            return;
+        retried = statuses();
+    });
+    m_pFixture->Window().OverviewTools().ApplyPlan();
+    QCOMPARE(watcher.Pending(), 0);
+
+    QCOMPARE(dryRun, (QStringList{QStringLiteral("planned"), QStringLiteral("planned")}));
+    QCOMPARE(applied, (QStringList{QStringLiteral("ok"), QStringLiteral("failed")}));
+    QVERIFY(retryWasOffered);
+    QCOMPARE(retried, (QStringList{QStringLiteral("ok"), QStringLiteral("ok")}));
+    // The retry went to the kitchen alone.
+    QCOMPARE(Operations(network.ReceivedRequests(FORMULA)), formulaAfterApply);
+    QCOMPARE(network.State(FORMULA).m_strDeviceName, QStringLiteral("Lounge"));
+    QCOMPARE(network.State(KITCHEN).m_strDeviceName, QStringLiteral("Office"));
+    QCOMPARE(Changes(network.ReceivedRequests(KITCHEN)),
+             QStringList{QStringLiteral("setDeviceName")});
+    // Applied, so the window searches again and lists the new names.
+    QVERIFY(m_pFixture->Settle());
+    QVERIFY(QTest::qWaitFor([this] { return m_pFixture->Line(QStringLiteral("Office")) >= 0; },
+                            WAIT_MS));
+}
+
+void TestOverviewTools::renameByPatternReachesThePlayers()
+{
+    QVERIFY(StartWindow());
+    // The kitchen takes no command; the hall has no device page to rename.
+    m_pFixture->Network().SetFault(KITCHEN, CSimFault{.m_kind = CSimFault::EKind::Refuse});
+    ChooseAll();
+    QList<CRenamePattern::CRow> rows;
+    CModalWatcher watcher;
+    watcher.Expect([&rows](QDialog *dialog) {
+        auto *rename = qobject_cast<CRenameDlg *>(dialog);
+        if (!rename) {
+            dialog->reject();
+            return;
+        }
+        rename->PatternEdit()->setText(QStringLiteral("Room {n}"));
+        rows = rename->Rows();
+        rename->accept();
+    });
+    COverviewTools &tools = m_pFixture->Window().OverviewTools();
+    tools.RenameAction()->trigger();
+    QVERIFY(WaitUntilIdle());
+    QCOMPARE(watcher.Pending(), 0);
+    QCOMPARE(rows.size(), 2);
+
+    CHalvorinSetup101Dlg &window = m_pFixture->Window();
+    const COverviewModel &model = window.OverviewModel();
+    QHash<QString, QString> newNames;
+    for (const CRenamePattern::CRow &row : std::as_const(rows))
+        newNames.insert(row.m_strPlayer, row.m_strNew);
+    const QString formulaKey = QStringLiteral("uuid:kestavon-0002");
+    const QString kitchenKey = QStringLiteral("uuid:kestavon-0003");
+
+    const QString renamed = newNames.value(FORMULA);
+    QCOMPARE(m_pFixture->Network().State(FORMULA).m_strDeviceName, renamed);
+    QCOMPARE(model.ActionState(formulaKey), COverviewModel::EActionState::Succeeded);
+    QCOMPARE(model.ActionText(formulaKey), QStringLiteral("renamed to %1").arg(renamed));
+    QCOMPARE(model.Seen(formulaKey).m_strName, renamed);
+    QVERIFY(m_pFixture->Line(renamed) >= 0);
+
+    QCOMPARE(m_pFixture->Network().State(KITCHEN).m_strDeviceName, QStringLiteral("Kitchen"));
+    QCOMPARE(model.ActionState(kitchenKey), COverviewModel::EActionState::Failed);
+    QVERIFY2(model.ActionText(kitchenKey).startsWith(QStringLiteral("not renamed: ")),
+             qPrintable(model.ActionText(kitchenKey)));
+    QCOMPARE(model.Seen(kitchenKey).m_strName, QStringLiteral("Kitchen"));
+    QVERIFY(m_pFixture->Line(QStringLiteral("Kitchen")) >= 0);
+    QCOMPARE(Changes(m_pFixture->Network().ReceivedRequests(HALL)), QStringList());
+    QCOMPARE(window.StatusLine().Text(),
+             QStringLiteral("Renamed 1 of 2 players. 1 player was not renamed; the overview says "
+                            "why. 1 chosen player was left out: only players of this tool's own "
+                            "models that answered this search can be renamed."));
+    m_pFixture->Network().ClearFaults(KITCHEN);
+}
+
+KESTAVON_UI_TEST_MAIN(TestOverviewTools)
+#include "tst_overviewtools.moc"

@@ -1,0 +1,471 @@
+#include "overviewtools.h"
+
+#include <memory>
+
+#include <QAction>
+#include <QHash>
+#include <QJsonObject>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+
+#include "filechooser.h"
+#include "inventory.h"
+#include "inventoryexport.h"
+#include "messagebox.h"
+#include "overviewcontroller.h"
+#include "overviewpage.h"
+#include "plan.h"
+#include "planapplydlg.h"
+#include "planpasswordprompt.h"
+#include "plansnapshot.h"
+#include "planwriter.h"
+#include "playerbatch.h"
+#include "playerkinds.h"
+#include "playertask.h"
+#include "renamedlg.h"
+#include "setupmanager.h"
+#include "sitediscovery.h"
+#include "statusline.h"
+#include "windowplanrunner.h"
+
+namespace {
+
+const QString CSV_FILTER = QStringLiteral("CSV files (*.csv)");
+const QString JSON_FILTER = QStringLiteral("JSON files (*.json)");
+const QString PLAN_FILTER = QStringLiteral("Plans (*.json)");
+using EAction = COverviewModel::EActionState;
+
+// What an export hands back from its worker.
+struct SExport
+{
+    QList<CPlayerFields> m_rows;
+    bool m_bWritten = false;
+    QString m_strError;
+};
+
+// What saving a plan hands back from its worker.
+struct SSavedPlan
+{
+    QJsonArray m_plan;
+    bool m_bWritten = false;
+    QString m_strError;
+};
+
+// The variables a saved plan takes its networks' passwords from.
+QStringList PasswordVariables(const QJsonArray &plan)
+{
+    QStringList variables;
+    for (const QJsonValue &entry : plan) {
+        const QString variable = entry.toObject()
+                                     .value(QStringLiteral("accessPoint"))
+                                     .toObject()
+                                     .value(QStringLiteral("passwordEnv"))
+                                     .toString();
+        if (!variable.isEmpty() && !variables.contains(variable))
+            variables.append(variable);
+    }
+    return variables;
+}
+
+QString Players(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 player") : QStringLiteral("%1 players").arg(count);
+}
+
+} // namespace
+
+COverviewTools::COverviewTools(CSetupManager &manager, COverviewController &overview,
+                               CStatusLine &status, QWidget *window)
+    : m_manager(manager), m_overview(overview), m_status(status), m_pWindow(window)
+{
+    COverviewPage &page = m_overview.Page();
+    m_pButton = page.AddActionButton(QStringLiteral("&Tools"), {}, false);
+    m_pButton->setObjectName(QStringLiteral("overviewTools"));
+    m_pButton->setAccessibleName(QStringLiteral("Inventory, plans and renames"));
+    auto *menu = new QMenu(m_pButton);
+    m_pExport = menu->addAction(QStringLiteral("&Export inventory\u2026"), this,
+                                &COverviewTools::ExportInventory);
+    m_pSavePlan =
+        menu->addAction(QStringLiteral("&Save as plan\u2026"), this, &COverviewTools::SavePlan);
+    m_pApplyPlan =
+        menu->addAction(QStringLiteral("&Apply plan\u2026"), this, &COverviewTools::ApplyPlan);
+    menu->addSeparator();
+    m_pRename = menu->addAction(QStringLiteral("&Rename\u2026"), this, &COverviewTools::Rename);
+    m_pButton->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, &COverviewTools::UpdateMenu);
+    connect(page.Table()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &COverviewTools::UpdateMenu);
+    connect(&page, &COverviewPage::CancelRequested, this, [this] {
+        if (m_job.IsRunning() && !m_job.IsCancelled()) {
+            m_job.Cancel();
+            m_status.ShowText(QStringLiteral("Cancelling\u2026"), true);
+        }
+    });
+    connect(&m_job, &CWorkerJob::Finished, this, &COverviewTools::OnFinished);
+    UpdateMenu();
+}
+
+COverviewTools::~COverviewTools() = default;
+
+// Another action on the overview (one of its own, or a batch) may run.
+bool COverviewTools::IsBusy() const
+{
+    return m_bRunning || m_overview.Page().IsActionRunning();
+}
+
+void COverviewTools::UpdateMenu()
+{
+    const bool rows = m_overview.Page().Table()->selectionModel()->hasSelection();
+    for (QAction *action : {m_pExport, m_pSavePlan, m_pRename})
+        action->setEnabled(rows && !IsBusy());
+    m_pApplyPlan->setEnabled(!IsBusy());
+}
+
+COverviewTools::SChosen COverviewTools::Chosen(bool configurableOnly) const
+{
+    const COverviewModel &model = m_overview.Model();
+    const QList<CDeviceSummary> devices = m_manager.GetDevices();
+    // Two players answering at one address cannot be told apart by what is
+    // sent there: neither is acted on.
+    QHash<QString, int> atAddress;
+    for (const CDeviceSummary &device : devices)
+        ++atAddress[device.ip];
+    SChosen chosen;
+    for (const QString &key : m_overview.Page().SelectedKeys()) {
+        // Only where the row's player answered in this search: a row
+        // remembered from before has no address to act on.
+        const QString ip = model.AnsweringIp(key);
+        const auto device =
+            std::find_if(devices.cbegin(), devices.cend(), [&](const CDeviceSummary &d) {
+                return !ip.isEmpty() && d.ip == ip && COverviewModel::Key(d) == key;
+            });
+        if (device == devices.cend() || atAddress.value(device->ip) > 1 ||
+            (configurableOnly && device->modelClass != PlayerKinds::DEVICE_PAGE_CLASS)) {
+            ++chosen.m_nLeftOut;
+            continue;
+        }
+        chosen.m_devices.append(*device);
+        chosen.m_keys.append(key);
+    }
+    return chosen;
+}
+
+bool COverviewTools::CheckChosen(const SChosen &chosen, const QString &refusal) const
+{
+    if (!chosen.m_devices.isEmpty())
+        return true;
+    m_status.ShowText(refusal);
+    return false;
+}
+
+QString COverviewTools::LeftOutText(int leftOut, const QString &why)
+{
+    if (leftOut == 0)
+        return {};
+    if (leftOut == 1)
+        return QStringLiteral(" 1 chosen player was left out: %1.").arg(why);
+    return QStringLiteral(" %1 chosen players were left out: %2.").arg(leftOut).arg(why);
+}
+
+void COverviewTools::ShowOutcome(const QString &text, bool failed) const
+{
+    m_status.ShowText(text);
+    // A failure waits for the user; a success only says so on the line.
+    if (failed)
+        CMessageBox::Show(text);
+}
+
+void COverviewTools::Run(const SChosen &chosen, const QString &doing, const QString &status,
+                         CWorkerJob::Work work, Finish finish)
+{
+    COverviewModel &model = m_overview.Model();
+    model.ClearActions();
+    for (const QString &key : chosen.m_keys)
+        model.SetAction(key, doing, EAction::Running);
+    m_finish = std::move(finish);
+    m_bRunning = true;
+    m_overview.Page().SetActionRunning(true);
+    UpdateMenu();
+    m_status.ShowText(status, true);
+    if (!m_job.Start(std::move(work))) {
+        // Not reached while m_bRunning guards every start; never left hanging.
+        m_finish = {};
+        model.ClearActions();
+        m_bRunning = false;
+        m_overview.Page().SetActionRunning(false);
+        UpdateMenu();
+    }
+}
+
+// Once the worker's thread has ended, what it handed back may be read.
+void COverviewTools::OnFinished()
+{
+    m_bRunning = false;
+    m_overview.Page().SetActionRunning(false);
+    UpdateMenu();
+    if (Finish finish = std::exchange(m_finish, {}))
+        finish(m_job.IsCancelled());
+}
+
+void COverviewTools::ExportInventory()
+{
+    if (IsBusy())
+        return;
+    const SChosen chosen = Chosen(false);
+    if (!CheckChosen(chosen, QStringLiteral("None of the chosen players answered this search: "
+                                            "there is nothing to export.")))
+        return;
+    const std::optional<CFileChooser::SChoice> choice =
+        CFileChooser::ChooseToSave(m_pWindow, QStringLiteral("Export inventory"),
+                                   {CSV_FILTER, JSON_FILTER}, QStringLiteral("inventory.csv"));
+    if (!choice)
+        return;
+    const QString path = choice->Path();
+    const CInventoryExport::EFormat format = CInventoryExport::FormatFor(path);
+    // In the command line's order, so the two files compare line by line.
+    QList<CDeviceSummary> devices = chosen.m_devices;
+    CSiteDiscovery::SortByAddress(devices);
+    auto result = std::make_shared<SExport>();
+    Run(
+        chosen, QStringLiteral("reading\u2026"),
+        QStringLiteral("Reading %1 for the inventory\u2026").arg(Players(devices.size())),
+        [devices, path, format, result](const CWorkerJob::CContext &context) {
+            result->m_rows = CInventory::Read(devices, PARALLEL, context.CancelFlag());
+            // Rows of players never read would pass for the site.
+            if (context.IsCancelled())
+                return;
+            result->m_bWritten =
+                CInventoryExport::Write(path, result->m_rows, format, &result->m_strError);
+        },
+        [this, devices, result, path, leftOut = chosen.m_nLeftOut](bool cancelled) {
+            COverviewModel &model = m_overview.Model();
+            int unread = 0;
+            for (qsizetype i = 0; i < devices.size(); ++i) {
+                const QString key = COverviewModel::Key(devices.at(i));
+                const QJsonValue error =
+                    i < result->m_rows.size()
+                        ? CInventory::Value(result->m_rows.at(i), CInventory::ErrorField())
+                        : QJsonValue(QJsonValue::Null);
+                if (!result->m_bWritten)
+                    model.SetAction(key, QStringLiteral("not exported"),
+                                    cancelled ? EAction::Cancelled : EAction::Failed);
+                else if (!error.isNull())
+                    model.SetAction(key,
+                                    QStringLiteral("exported, not read: %1").arg(error.toString()),
+                                    EAction::Failed);
+                else
+                    model.SetAction(key, QStringLiteral("exported"), EAction::Succeeded);
+                unread += error.isNull() ? 0 : 1;
+            }
+            if (result->m_bWritten) {
+                QString text = QStringLiteral("Inventory of %1 saved to %2.")
+                                   .arg(Players(devices.size()), path);
+                if (unread > 0)
+                    text += QStringLiteral(" %1 could not be read; the file says why.")
+                                .arg(Players(unread));
+                ShowOutcome(text + LeftOutText(leftOut, QStringLiteral("they did not answer "
+                                                                       "this search")),
+                            false);
+            } else if (cancelled) {
+                ShowOutcome(QStringLiteral("Export cancelled; nothing was written."), false);
+            } else {
+                ShowOutcome(
+                    QStringLiteral("The inventory was not saved: %1").arg(result->m_strError),
+                    true);
+            }
+        });
+}
+
+void COverviewTools::SavePlan()
+{
+    if (IsBusy())
+        return;
+    const SChosen chosen = Chosen(true);
+    if (!CheckChosen(chosen, QStringLiteral("None of the chosen players can be saved in a plan: "
+                                            "only players of this tool's own models that "
+                                            "answered this search can.")))
+        return;
+    const std::optional<CFileChooser::SChoice> choice = CFileChooser::ChooseToSave(
+        m_pWindow, QStringLiteral("Save as plan"), {PLAN_FILTER}, QStringLiteral("plan.json"));
+    if (!choice)
+        return;
+    const QString path = choice->Path();
+    const QList<CDeviceSummary> devices = chosen.m_devices;
+    auto result = std::make_shared<SSavedPlan>();
+    Run(
+        chosen, QStringLiteral("reading\u2026"),
+        QStringLiteral("Reading the settings of %1 for the plan\u2026")
+            .arg(Players(devices.size())),
+        [devices, path, result](const CWorkerJob::CContext &context) {
+            const std::optional<QJsonArray> plan =
+                CPlanSnapshot::Take(devices, PARALLEL, &result->m_strError, context.CancelFlag());
+            if (!plan)
+                return;
+            result->m_plan = *plan;
+            result->m_bWritten = CPlanWriter::Write(path, *plan, &result->m_strError);
+        },
+        [this, chosen, result, path](bool cancelled) {
+            for (const QString &key : chosen.m_keys) {
+                if (result->m_bWritten)
+                    m_overview.Model().SetAction(key, QStringLiteral("saved in the plan"),
+                                                 EAction::Succeeded);
+                else
+                    m_overview.Model().SetAction(key, QStringLiteral("not saved"),
+                                                 cancelled ? EAction::Cancelled : EAction::Skipped);
+            }
+            if (result->m_bWritten) {
+                QString text = QStringLiteral("Plan of %1 saved to %2.")
+                                   .arg(Players(chosen.m_devices.size()), path);
+                const QStringList variables = PasswordVariables(result->m_plan);
+                if (!variables.isEmpty())
+                    text += QStringLiteral(" It holds no password: set %1 before applying it.")
+                                .arg(variables.join(QStringLiteral(", ")));
+                ShowOutcome(text + LeftOutText(chosen.m_nLeftOut,
+                                               QStringLiteral("only players of this tool's own "
+                                                              "models that answered this search "
+                                                              "are saved")),
+                            false);
+            } else if (cancelled) {
+                ShowOutcome(QStringLiteral("Saving the plan was cancelled; nothing was written."),
+                            false);
+            } else {
+                ShowOutcome(QStringLiteral("The plan was not saved: %1").arg(result->m_strError),
+                            true);
+            }
+        });
+}
+
+void COverviewTools::ApplyPlan()
+{
+    if (IsBusy())
+        return;
+    const std::optional<CFileChooser::SChoice> choice = CFileChooser::Choose(m_pWindow);
+    if (!choice)
+        return;
+    const QString path = choice->Path();
+    // A plan file never holds a password: each comes from the variable the
+    // plan names, or, where it is not set, from the user, once a variable.
+    QHash<QString, std::optional<QString>> asked;
+    const CPlan::Environment environment = [this, &asked](const QString &name) {
+        if (name.isEmpty())
+            return std::optional<QString>();
+        if (qEnvironmentVariableIsSet(qPrintable(name)))
+            return std::optional<QString>(qEnvironmentVariable(qPrintable(name)));
+        if (!asked.contains(name))
+            asked.insert(name, CPlanPasswordPrompt::Ask(name, m_pWindow));
+        return asked.value(name);
+    };
+    QString error;
+    const std::optional<QList<CPlanEntry>> plan = CPlan::Load(path, environment, &error);
+    if (!plan) {
+        ShowOutcome(QStringLiteral("The plan could not be opened: %1").arg(error), true);
+        return;
+    }
+    CWindowPlanRunner runner(m_manager);
+    CPlanApplyDlg dialog(path, *plan, runner, m_pWindow);
+    QString summary;
+    connect(&dialog, &CPlanApplyDlg::RunFinished, this,
+            [&summary](const QString &text) { summary = text; });
+    // The dialog is modal and has its own Cancel; the overview's actions
+    // wait for it all the same.
+    m_bRunning = true;
+    m_overview.Page().SetActionRunning(true);
+    UpdateMenu();
+    dialog.Start();
+    dialog.exec();
+    m_bRunning = false;
+    m_overview.Page().SetActionRunning(false);
+    UpdateMenu();
+    // Once sent, players may answer with new names or at new addresses: the
+    // search that follows says what it finds; the dialog said how it went.
+    if (dialog.HasApplied())
+        emit SearchRequested();
+    else if (!summary.isEmpty())
+        m_status.ShowText(QStringLiteral("Plan %1: %2").arg(path, summary));
+}
+
+void COverviewTools::Rename()
+{
+    if (IsBusy())
+        return;
+    const SChosen chosen = Chosen(true);
+    if (!CheckChosen(chosen, QStringLiteral("None of the chosen players can be renamed: only "
+                                            "players of this tool's own models that answered "
+                                            "this search can.")))
+        return;
+    QHash<QString, QString> names; // by address
+    {
+        CRenameDlg dialog(chosen.m_devices, m_pWindow);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        for (const CRenamePattern::CRow &row : dialog.Rows())
+            names.insert(row.m_strPlayer, row.m_strNew);
+    }
+    QStringList players;
+    for (const CDeviceSummary &device : chosen.m_devices)
+        players.append(device.ip);
+    auto results = std::make_shared<QList<CPlayerResult>>();
+    Run(
+        chosen, QStringLiteral("renaming\u2026"),
+        QStringLiteral("Renaming %1\u2026").arg(Players(players.size())),
+        [players, names, results](const CWorkerJob::CContext &context) {
+            // One name each: the task is made per player from its own name.
+            CPlayerBatch batch(
+                [names](CPlayerSession &session, const QString &player) {
+                    CPlayerRequest request;
+                    request.m_command = EPlayerCommand::Name;
+                    request.m_arguments = {names.value(player)};
+                    return CPlayerTask(request).Run(session, player);
+                },
+                PARALLEL, CPlayerTask::ExchangesBound(1));
+            batch.SetCancelFlag(context.CancelFlag());
+            *results = batch.Run(players);
+        },
+        [this, chosen, names, results](bool) {
+            int renamed = 0;
+            int failed = 0;
+            for (qsizetype i = 0; i < chosen.m_devices.size(); ++i) {
+                const CDeviceSummary &device = chosen.m_devices.at(i);
+                const QString &key = chosen.m_keys.at(i);
+                const CPlayerResult result =
+                    i < results->size()
+                        ? results->at(i)
+                        : CPlayerResult::Failure(device.ip, QStringLiteral("no outcome"));
+                const QString name = names.value(device.ip);
+                if (result.m_bOk && result.m_strPlayer == device.ip) {
+                    ++renamed;
+                    const QList<CDeviceSummary> devices = m_manager.GetDevices();
+                    for (int index = 0; index < devices.size(); ++index) {
+                        if (devices.at(index).ip == device.ip &&
+                            COverviewModel::Key(devices.at(index)) == key)
+                            m_manager.UpdateDeviceName(index, name);
+                    }
+                    m_overview.Rename(key, name);
+                    m_overview.Model().SetAction(key, QStringLiteral("renamed to %1").arg(name),
+                                                 EAction::Succeeded);
+                    continue;
+                }
+                ++failed;
+                m_overview.Model().SetAction(
+                    key, QStringLiteral("not renamed: %1").arg(result.m_strError),
+                    result.m_bCancelled ? EAction::Cancelled : EAction::Failed);
+            }
+            emit DeviceListChanged();
+            QString text = QStringLiteral("Renamed %1 of %2.")
+                               .arg(renamed)
+                               .arg(Players(chosen.m_devices.size()));
+            if (failed > 0)
+                text += failed == 1 ? QStringLiteral(" 1 player was not renamed; the overview "
+                                                     "says why.")
+                                    : QStringLiteral(" %1 players were not renamed; the "
+                                                     "overview says why.")
+                                          .arg(failed);
+            ShowOutcome(text + LeftOutText(chosen.m_nLeftOut,
+                                           QStringLiteral("only players of this tool's own "
+                                                          "models that answered this search "
+                                                          "can be renamed")),
+                        false);
+        });
+}

@@ -1,0 +1,53 @@
+#include "planpasswordprompt.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Room for the explanation and a long variable name on one line or two.
+constexpr int MIN_WIDTH_CHARS = 60;
+
+} // namespace
+
+CPlanPasswordPrompt::CPlanPasswordPrompt(const QString &variable, QWidget *parent)
+    : QDialog(parent), m_pPassword(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("Network password"));
+    setMinimumWidth(fontMetrics().averageCharWidth() * MIN_WIDTH_CHARS);
+    // The variable's name comes from the file: shown as written, never as markup.
+    auto *text = new QLabel(QStringLiteral("The plan takes a network's password from the "
+                                           "environment variable %1, which is not set. Type the "
+                                           "password: it is used for this plan only and kept "
+                                           "nowhere.")
+                                .arg(variable),
+                            this);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    m_pPassword->setEchoMode(QLineEdit::Password);
+    m_pPassword->setAccessibleName(QStringLiteral("Password"));
+    auto *label = new QLabel(QStringLiteral("&Password:"), this);
+    label->setBuddy(m_pPassword);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *form = new QFormLayout;
+    form->addRow(label, m_pPassword);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+std::optional<QString> CPlanPasswordPrompt::Ask(const QString &variable, QWidget *parent)
+{
+    CPlanPasswordPrompt prompt(variable, parent);
+    if (prompt.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return prompt.PasswordEdit()->text();
+}

@@ -1,0 +1,29 @@
+// CPlanPasswordPrompt: asks for a network's password that a plan names but the environment lacks.
+#pragma once
+
+#include <optional>
+
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+
+// A plan never holds a password: it names the environment variable to take
+// it from. A desktop started from a menu has none of them set, so the
+// password is asked for here instead, without echo, and kept only for the
+// plan being opened.
+class CPlanPasswordPrompt : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CPlanPasswordPrompt(const QString &variable, QWidget *parent = nullptr);
+
+    QLineEdit *PasswordEdit() const { return m_pPassword; }
+
+    // Nothing when the user cancelled.
+    static std::optional<QString> Ask(const QString &variable, QWidget *parent);
+
+private:
+    QLineEdit *m_pPassword;
+};
