@@ -10,15 +10,6 @@ QString Quoted(const QString &text)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-// A player that resets or reboots is away for a few seconds; the window
-// searches again once it is back (the main window's delayed refresh).
-const QString &SearchedAgain()
-{
-    static const QString text =
-        QStringLiteral("the player list is searched again in a few seconds.");
-    return text;
-}
-
 } // namespace
 
 // The name from the line the user chose, which a rename keeps up to date;
@@ -62,8 +53,8 @@ void CActionFeedback::Removed(const QString &essid)
 
 void CActionFeedback::RemovedAndResetting(const QString &essid)
 {
-    Say(QStringLiteral("%1 forgot the Wi-Fi network %2 and is restarting; %3")
-            .arg(Player(), Quoted(essid), SearchedAgain()));
+    Say(QStringLiteral("%1 forgot the Wi-Fi network %2 and is restarting.")
+            .arg(Player(), Quoted(essid)));
 }
 
 void CActionFeedback::SetupStored(bool lan, bool rebooting)
@@ -71,8 +62,8 @@ void CActionFeedback::SetupStored(bool lan, bool rebooting)
     const QString side = lan ? QStringLiteral("LAN") : QStringLiteral("Wi-Fi");
     // Without a restart the player keeps its old addresses for now; the user
     // must not take the silence for a change that failed.
-    Say(rebooting ? QStringLiteral("%1 stored its new %2 set-up and is restarting with it; %3")
-                        .arg(Player(), side, SearchedAgain())
+    Say(rebooting ? QStringLiteral("%1 stored its new %2 set-up and is restarting with it.")
+                        .arg(Player(), side)
                   : QStringLiteral("%1 stored its new %2 set-up; it takes effect at the next "
                                    "restart.")
                         .arg(Player(), side));
@@ -80,9 +71,11 @@ void CActionFeedback::SetupStored(bool lan, bool rebooting)
 
 void CActionFeedback::Rebooting()
 {
-    Say(QStringLiteral("%1 is restarting; %2").arg(Player(), SearchedAgain()));
+    Say(QStringLiteral("%1 is restarting.").arg(Player()));
 }
 
+// Short enough for the line beside its buttons with a name of common length;
+// a restarting player's new search says itself in the line a moment later.
 void CActionFeedback::Say(const QString &text)
 {
     // Every sentence starts with the player, which may be "the player at ...".

@@ -173,7 +173,6 @@ void TestActionFeedback::successIsSaidInTheStatusLine_data()
     QTest::addColumn<bool>("restarts");
 
     const QString kitchen = QStringLiteral("'Kitchen' (127.0.0.3)");
-    const QString searched = QStringLiteral("the player list is searched again in a few seconds.");
     QTest::newRow("rename") << int(RENAME) << false
                             << kitchen + QStringLiteral(" is now called 'Den'.")
                             << QStringLiteral("setDeviceName") << false;
@@ -198,10 +197,7 @@ void TestActionFeedback::successIsSaidInTheStatusLine_data()
         << QStringLiteral("deleteProfile") << false;
     QTest::newRow("remove the connected network")
         << int(REMOVE_CONNECTED) << true
-        << kitchen +
-               QStringLiteral(" forgot the Wi-Fi network 'Kestavon Home' and is "
-                              "restarting; ") +
-               searched
+        << kitchen + QStringLiteral(" forgot the Wi-Fi network 'Kestavon Home' and is restarting.")
         << QStringLiteral("resetRender") << true;
     QTest::newRow("LAN set-up stored without a reboot")
         << int(LAN_STORED) << false
@@ -210,11 +206,9 @@ void TestActionFeedback::successIsSaidInTheStatusLine_data()
         << QStringLiteral("setLanSetup") << false;
     QTest::newRow("Wi-Fi set-up stored and rebooted")
         << int(WIFI_STORED_AND_REBOOTED) << true
-        << kitchen + QStringLiteral(" stored its new Wi-Fi set-up and is restarting with it; ") +
-               searched
+        << kitchen + QStringLiteral(" stored its new Wi-Fi set-up and is restarting with it.")
         << QStringLiteral("rebootDevice") << true;
-    QTest::newRow("reboot") << int(REBOOT) << true
-                            << kitchen + QStringLiteral(" is restarting; ") + searched
+    QTest::newRow("reboot") << int(REBOOT) << true << kitchen + QStringLiteral(" is restarting.")
                             << QStringLiteral("rebootDevice") << true;
 }
 
