@@ -40,6 +40,9 @@ const QString HOME_VARIABLE = QStringLiteral("KESTAVON_PASSWORD_KESTAVON_HOME");
 // Longer than any test waits for its cancel, far below the command channel's
 // time-outs.
 constexpr int SLOW_PLAYER_MS = 8000;
+// A change under way is let finish before a plan stops: long enough to
+// cancel while it is held back, short enough not to hold the test up.
+constexpr int HELD_REPLY_MS = 3000;
 
 const QString HOME_PASSWORD = QStringLiteral("home-secret-42");
 
@@ -119,10 +122,13 @@ private slots:
     void savedPlanDryRunsAsUnchanged();
     void fileProblemsNameTheFileAndWhy();
     void appliedPlanRetriesOnlyWhatFailed();
+    void cancelledPlanReportsNothingUndoneAsDone();
     void renameByPatternReachesThePlayers();
 
 private:
     bool StartWindow();
+    // A plan renaming the two players this tool configures.
+    QString WriteNamesPlan();
     // Chooses every row of the overview.
     void ChooseAll();
     bool WaitUntilIdle() const;
@@ -159,6 +165,17 @@ bool TestOverviewTools::StartWindow()
         return false;
     }
     return m_pFixture->WaitForDevices(int(Players().size()));
+}
+
+QString TestOverviewTools::WriteNamesPlan()
+{
+    const QString path = m_dir.filePath(QStringLiteral("names.json"));
+    QFile plan(path);
+    if (!plan.open(QIODevice::WriteOnly))
+        return {};
+    plan.write(R"([{"udn": "uuid:kestavon-0002", "name": "Lounge"},
+                   {"udn": "uuid:kestavon-0003", "name": "Office"}])");
+    return path;
 }
 
 void TestOverviewTools::ChooseAll()
@@ -344,12 +361,8 @@ void TestOverviewTools::fileProblemsNameTheFileAndWhy()
 void TestOverviewTools::appliedPlanRetriesOnlyWhatFailed()
 {
     QVERIFY(StartWindow());
-    const QString path = m_dir.filePath(QStringLiteral("names.json"));
-    QFile plan(path);
-    QVERIFY(plan.open(QIODevice::WriteOnly));
-    plan.write(R"([{"udn": "uuid:kestavon-0002", "name": "Lounge"},
-                   {"udn": "uuid:kestavon-0003", "name": "Office"}])");
-    plan.close();
+    const QString path = WriteNamesPlan();
+    QVERIFY(!path.isEmpty());
     ChooseFile(path);
     CSimNetwork &network = m_pFixture->Network();
 
@@ -400,6 +413,55 @@ void TestOverviewTools::appliedPlanRetriesOnlyWhatFailed()
     QVERIFY(m_pFixture->Settle());
     QVERIFY(QTest::qWaitFor([this] { return m_pFixture->Line(QStringLiteral("Office")) >= 0; },
                             WAIT_MS));
+}
+
+// The kitchen holds its answer to the rename back; Cancel while it does
+// reports it cancelled, never applied, and the window does not take the
+// plan for done.
+void TestOverviewTools::cancelledPlanReportsNothingUndoneAsDone()
+{
+    QVERIFY(StartWindow());
+    const QString path = WriteNamesPlan();
+    QVERIFY(!path.isEmpty());
+    ChooseFile(path);
+    CSimNetwork &network = m_pFixture->Network();
+    network.SetFault(KITCHEN, CSimFault{.m_kind = CSimFault::EKind::Delay,
+                                        .m_strOperation = QStringLiteral("setDeviceName"),
+                                        .m_delayMs = HELD_REPLY_MS});
+    QString kitchen;
+    QString summary;
+    bool cancelOffered = false;
+    CModalWatcher watcher;
+    watcher.Expect([&](QDialog *dialog) {
+        auto *apply = qobject_cast<CPlanApplyDlg *>(dialog);
+        const auto close = qScopeGuard([dialog] { dialog->done(QDialog::Rejected); });
+        if (!apply || !QTest::qWaitFor([apply] { return !apply->IsRunning(); }, WAIT_MS))
+            return;
+        const int sent = int(network.ReceivedRequests(KITCHEN).size());
+        apply->ApplyButton()->click();
+        if (!network.WaitForRequests(KITCHEN, sent + 1, WAIT_MS) ||
+            !QTest::qWaitFor(
+                [&] {
+                    return Operations(network.ReceivedRequests(KITCHEN))
+                        .contains(QStringLiteral("setDeviceName"));
+                },
+                WAIT_MS))
+            return;
+        cancelOffered = apply->CancelButton()->isVisible() && apply->CancelButton()->isEnabled();
+        apply->CancelButton()->click();
+        if (!QTest::qWaitFor([apply] { return !apply->IsRunning(); }, WAIT_MS))
+            return;
+        kitchen = Status(apply->Model(), 1);
+        summary = apply->StatusText();
+    });
+    m_pFixture->Window().OverviewTools().ApplyPlan();
+    QCOMPARE(watcher.Pending(), 0);
+    QVERIFY(cancelOffered);
+    QCOMPARE(kitchen, QStringLiteral("cancelled"));
+    QVERIFY2(summary.startsWith(QStringLiteral("Cancelled: ")), qPrintable(summary));
+    QVERIFY(!m_pFixture->Window().Overview().IsActionRunning());
+    QVERIFY(m_pFixture->Window().OverviewTools().ApplyPlanAction()->isEnabled());
+    network.ClearFaults(KITCHEN);
 }
 
 void TestOverviewTools::renameByPatternReachesThePlayers()
