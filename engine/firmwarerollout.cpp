@@ -28,6 +28,11 @@ constexpr std::chrono::milliseconds SEND_BOUND{CNetCommander::CONNECT_TIMEOUT_MS
 // A cut upload's thread ends at its next event; this only bounds the wait
 // for its report.
 constexpr int ABORT_WAIT_MS = 5000;
+// Players told at once connect at once: a burst beyond the kernel's queue
+// loses their handshakes, which their stacks retry only after seconds (half
+// a minute by the fifth try), long enough for a player to give up. Room for
+// every worker's players twice over; the kernel caps it at its own maximum.
+constexpr int ROLLOUT_BACKLOG = 256;
 
 // Waits, serving events, until the listener has no running upload or the
 // deadline has passed.
@@ -58,6 +63,7 @@ std::optional<QList<CPlayerResult>> CFirmwareRollout::Run(const QStringList &pla
     }
     CUploadMonitor monitor(players);
     CUpdateListener listener(&monitor, [image = m_pImage] { return image; });
+    listener.setListenBacklogSize(ROLLOUT_BACKLOG);
     if (!listener.Listen()) {
         *error = QStringLiteral("cannot serve the firmware: ") +
                  CPortHolder::InUseText(CUpdateListener::UPDATE_PORT);

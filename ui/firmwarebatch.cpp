@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include <QLocale>
-
-#include "fileuploader.h"
+#include "downloadrows.h"
 #include "firmwarerollout.h"
 #include "setupmanager.h"
 #include "uploadfile.h"
@@ -42,18 +40,15 @@ bool CFirmwareBatch::Start(std::shared_ptr<const CUploadFile> image, const QStri
     CWindowFinder *finder = m_pFinder.get();
     return m_job.Start(
         [this, request, image, players, udns, finder](const CWorkerJob::CContext &context) {
-            // Only what changed is handed over: a download reports hundreds of
-            // steps, and most leave most rows as they were.
-            QHash<QString, QString> shown;
+            CDownloadRows rows(players, image->Size(), request.m_strExpectVersion);
             CFirmwareRollout rollout(request, image, [&](const CUploadMonitor &monitor) {
-                for (const QString &player : players) {
-                    const QString text =
-                        DownloadText(monitor, player, image->Size(), request.m_strExpectVersion);
-                    if (text.isEmpty() || shown.value(player) == text)
-                        continue;
-                    shown.insert(player, text);
-                    context.Post([this, player, text] { emit Progress(player, text); });
-                }
+                QList<std::pair<QString, QString>> changed = rows.Changed(monitor);
+                if (changed.isEmpty())
+                    return;
+                context.Post([this, changed = std::move(changed)] {
+                    for (const auto &[player, text] : changed)
+                        emit Progress(player, text);
+                });
             });
             rollout.SetCancelFlag(context.CancelFlag());
             QString error;
@@ -86,29 +81,4 @@ bool CFirmwareBatch::Start(std::shared_ptr<const CUploadFile> image, const QStri
                 m_problems = problems;
             });
         });
-}
-
-QString CFirmwareBatch::DownloadText(const CUploadMonitor &monitor, const QString &player,
-                                     qint64 imageSize, const QString &expectedVersion)
-{
-    switch (monitor.State(player)) {
-    case CUploadMonitor::EState::Waiting: {
-        const qint64 progress = monitor.Progress(player);
-        if (progress == 0)
-            return QStringLiteral("waiting for the player to fetch the image");
-        const QLocale locale;
-        // The share the player's network stack has acknowledged, not merely
-        // what was handed to this computer's.
-        const qint64 acknowledged = imageSize * progress / CFileUpLoader::PROGRESS_COMPLETE;
-        return QStringLiteral("downloading: %1 of %2 acknowledged")
-            .arg(locale.formattedDataSize(acknowledged), locale.formattedDataSize(imageSize));
-    }
-    case CUploadMonitor::EState::Complete:
-        return QStringLiteral("downloaded; waiting for it to restart with %1").arg(expectedVersion);
-    case CUploadMonitor::EState::Failed:
-        return monitor.Failure(player);
-    case CUploadMonitor::EState::NotSent:
-        break;
-    }
-    return {};
 }

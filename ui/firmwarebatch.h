@@ -13,7 +13,6 @@
 
 class CSetupManager;
 class CUploadFile;
-class CUploadMonitor;
 class CWindowFinder;
 
 // The command line's `firmware --expect-version` for the desktop: the
@@ -39,11 +38,6 @@ public:
                const QStringList &players, const QHash<QString, QString> &udns);
     bool IsRunning() const override { return m_job.IsRunning(); }
     void Cancel() override { m_job.Cancel(); }
-
-    // A row's words for a download as the monitor sees it; empty when the
-    // player was never told to download.
-    static QString DownloadText(const CUploadMonitor &monitor, const QString &player,
-                                qint64 imageSize, const QString &expectedVersion);
 
 private:
     CSetupManager &m_manager;

@@ -5,10 +5,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "batchactions.h"
 #include "filechooser.h"
@@ -24,6 +27,8 @@ namespace {
 // Every wait here ends by itself; the window finding 32 players on loopback
 // in this time is broken, not slow.
 constexpr int FIND_TIMEOUT_MS = 60000;
+// How often the image copies alive are counted during the batch.
+constexpr int COPIES_POLL_MS = 5;
 
 // A figure of the kernel's for this process, in KiB ("VmRSS", "VmHWM").
 long StatusKiB(const char *field)
@@ -45,6 +50,14 @@ void ResetPeak()
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     if (file.open(QIODevice::WriteOnly))
         file.write("5");
+}
+
+// Serves events meanwhile, asleep between them.
+void Sleep(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 int AnsweringRows(const COverviewModel &model)
@@ -90,7 +103,7 @@ int DesktopRun::Main(const QStringList &arguments)
     finding.start();
     while ((AnsweringRows(model) < players || model.ReadsPending() > 0 || window.IsSearching()) &&
            finding.elapsed() < FIND_TIMEOUT_MS)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        Sleep(COPIES_POLL_MS);
     if (AnsweringRows(model) < players) {
         std::fprintf(stderr, "the window found %d of %d players\n", AnsweringRows(model), players);
         return 1;
@@ -109,15 +122,29 @@ int DesktopRun::Main(const QStringList &arguments)
     int copies = 0;
     QElapsedTimer timer;
     timer.start();
+    // Waits as the window does, asleep between events: a loop that spun
+    // would take a core from the batch it measures.
+    QEventLoop loop;
+    QObject::connect(&batch, &CBatchActions::Finished, &loop, &QEventLoop::quit);
+    QTimer copiesWatch;
+    QObject::connect(&copiesWatch, &QTimer::timeout, &loop,
+                     [&copies] { copies = std::max(copies, CUploadFile::LiveCount()); });
+    copiesWatch.start(COPIES_POLL_MS);
     batch.FirmwareButton()->click();
-    while (batch.IsRunning()) {
-        copies = std::max(copies, CUploadFile::LiveCount());
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    if (batch.IsRunning())
+        loop.exec();
     const double elapsedMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const int updated = RowsWith(model, QStringLiteral("updated to %1").arg(version));
     std::printf("elapsed_ms=%.1f updated=%d rss_before_kib=%ld batch_peak_kib=%ld copies=%d\n",
                 elapsedMs, updated, rssBefore, StatusKiB("VmHWM"), copies);
     std::fflush(stdout);
-    return updated == players ? 0 : 1;
+    if (updated == players)
+        return 0;
+    // What became of the others, for whoever looks into a failed run.
+    QMap<QString, int> outcomes;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ++outcomes[model.index(row, COverviewModel::COL_ACTION).data().toString()];
+    for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
+        std::fprintf(stderr, "%d rows: %s\n", *it, qPrintable(it.key()));
+    return 1;
 }

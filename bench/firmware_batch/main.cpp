@@ -31,7 +31,11 @@
 namespace {
 
 constexpr qint64 MIB = 1024 * 1024;
-constexpr int DEFAULT_SIZE_MIB = 64;
+// Every player's download is read and hashed by the one thread of the
+// reference players, and the server serves 16 at once: with a much larger
+// image on a busy machine the players queued behind the first 16 wait past
+// the reference player's idle time-out and give up.
+constexpr int DEFAULT_SIZE_MIB = 16;
 constexpr int DEFAULT_ROUNDS = 3;
 constexpr int DEFAULT_PLAYERS = 32;
 constexpr int FIRST_HOST = 20;
