@@ -14,6 +14,7 @@
 
 #include "applytablemodel.h"
 #include "filechooser.h"
+#include "filereaddenial.h"
 #include "inventory.h"
 #include "inventoryexport.h"
 #include "mainwindowfixture.h"
@@ -326,6 +327,24 @@ void TestOverviewTools::fileProblemsNameTheFileAndWhy()
     QCOMPARE(m_pBoxes->Texts(), QStringList{text});
     QCOMPARE(m_pFixture->Window().StatusLine().Text(), text);
 
+    // A plan the user may not read says so in the system's words.
+    const QString locked = m_dir.filePath(QStringLiteral("locked.json"));
+    QFile file(locked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[]");
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    ChooseFile(locked);
+    {
+        const CFileReadDenial denial;
+        m_pFixture->Window().OverviewTools().ApplyPlan();
+    }
+    QCOMPARE(m_pBoxes->Texts().size(), 2);
+    QCOMPARE(m_pBoxes->Texts().last(),
+             QStringLiteral("The plan could not be opened: plan '%1' cannot be read (Permission "
+                            "denied)")
+                 .arg(locked));
+
     // A file that cannot be written names itself and why.
     ChooseAll();
     const QString folder = m_dir.filePath(QStringLiteral("folder.json"));
@@ -333,7 +352,7 @@ void TestOverviewTools::fileProblemsNameTheFileAndWhy()
     ChooseFile(folder);
     m_pFixture->Window().OverviewTools().SavePlan();
     QVERIFY(WaitUntilIdle());
-    QCOMPARE(m_pBoxes->Texts().size(), 2);
+    QCOMPARE(m_pBoxes->Texts().size(), 3);
     QVERIFY2(m_pBoxes->Texts().last().startsWith(
                  QStringLiteral("The plan was not saved: '%1' cannot be written: ").arg(folder)),
              qPrintable(m_pBoxes->Texts().last()));
