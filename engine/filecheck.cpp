@@ -27,7 +27,8 @@ QString CFileCheck::Problem(const QString &path, qint64 maxBytes, const QString 
 std::shared_ptr<const CUploadFile> CFileCheck::LoadFirmware(const QString &path, QString *problem)
 {
     CUploadFile::ELoad outcome = CUploadFile::ELoad::Unreadable;
-    std::shared_ptr<const CUploadFile> image = CUploadFile::Load(path, &outcome);
+    QString reason;
+    std::shared_ptr<const CUploadFile> image = CUploadFile::Load(path, &outcome, &reason);
     switch (outcome) {
     case CUploadFile::ELoad::Loaded:
         problem->clear();
@@ -45,7 +46,9 @@ std::shared_ptr<const CUploadFile> CFileCheck::LoadFirmware(const QString &path,
         *problem = QStringLiteral("is too large (2 GiB or more)");
         break;
     case CUploadFile::ELoad::Unreadable:
-        *problem = QStringLiteral("cannot be read");
+        // Why, in the system's words: only the user can mend it.
+        *problem = reason.isEmpty() ? QStringLiteral("cannot be read")
+                                    : QStringLiteral("cannot be read (%1)").arg(reason);
         break;
     }
     return image;

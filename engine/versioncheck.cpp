@@ -24,15 +24,14 @@ CVersionCheck::CVersionCheck(const CPlayerRequest &request, CPlayerFinder &finde
 QList<CPlayerResult> CVersionCheck::Run(const QList<CPlayerResult> &results,
                                         const QHash<QString, QString> &udns)
 {
-    const QString expected = m_request.m_strExpectVersion;
     QSet<QString> pending;
     for (const CPlayerResult &result : results) {
         if (result.m_bOk)
             pending.insert(udns.value(result.m_strPlayer));
     }
-    // The version each player was seen with last; a player that answers
-    // before its reboot still has the old one, so the search goes on.
-    QHash<QString, QString> seen;
+    // A player that answers before its reboot still has the old version, so
+    // the search goes on.
+    m_seen.clear();
     const QDeadlineTimer deadline(m_request.m_nTimeoutMs);
     while (!pending.isEmpty() && !deadline.hasExpired() && !m_cancel.IsCancelled()) {
         const QDeadlineTimer round(
@@ -53,8 +52,8 @@ QList<CPlayerResult> CVersionCheck::Run(const QList<CPlayerResult> &results,
             if (it->isEmpty())
                 continue;
             const QString udn = udnByIp.value(it.key());
-            seen.insert(udn, *it);
-            if (*it == expected)
+            m_seen.insert(udn, *it);
+            if (IsNew(udn, *it))
                 pending.remove(udn);
         }
     }
@@ -69,20 +68,18 @@ QList<CPlayerResult> CVersionCheck::Run(const QList<CPlayerResult> &results,
         const QString udn = udns.value(result.m_strPlayer);
         if (!pending.contains(udn)) {
             CPlayerFields fields = result.m_fields;
-            fields.append({WireVocabulary::FIRMVERSION, expected});
+            fields.append({WireVocabulary::FIRMVERSION, m_seen.value(udn)});
             fields.append({UPDATE, UpdatedText()});
             checked.append(CPlayerResult::Success(result.m_strPlayer, fields));
         } else if (m_cancel.IsCancelled()) {
             checked.append(CPlayerResult::Cancelled(
                 result.m_strPlayer,
-                seen.contains(udn)
-                    ? QStringLiteral("cancelled while waiting: runs %1 so far, not %2")
-                          .arg(seen.value(udn), expected)
+                m_seen.contains(udn)
+                    ? QStringLiteral("cancelled while waiting: ") + RunsText(udn, true)
                     : QStringLiteral("cancelled before the player was found again")));
-        } else if (seen.contains(udn)) {
+        } else if (m_seen.contains(udn)) {
             checked.append(CPlayerResult::Failure(
-                result.m_strPlayer,
-                QStringLiteral("not updated: runs %1, not %2").arg(seen.value(udn), expected)));
+                result.m_strPlayer, QStringLiteral("not updated: ") + RunsText(udn, false)));
         } else {
             checked.append(CPlayerResult::Failure(
                 result.m_strPlayer,
@@ -90,4 +87,24 @@ QList<CPlayerResult> CVersionCheck::Run(const QList<CPlayerResult> &results,
         }
     }
     return checked;
+}
+
+bool CVersionCheck::IsNew(const QString &udn, const QString &version) const
+{
+    const QString &expected = m_request.m_strExpectVersion;
+    if (!expected.isEmpty())
+        return version == expected;
+    const QString previous = m_previous.value(udn);
+    return !previous.isEmpty() && version != previous;
+}
+
+QString CVersionCheck::RunsText(const QString &udn, bool soFar) const
+{
+    const QString &expected = m_request.m_strExpectVersion;
+    const QString seen = m_seen.value(udn);
+    const QString runs =
+        soFar ? QStringLiteral("runs %1 so far").arg(seen) : QStringLiteral("runs %1").arg(seen);
+    if (expected.isEmpty())
+        return QStringLiteral("still ") + runs;
+    return QStringLiteral("%1, not %2").arg(runs, expected);
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-const auto FILE_OPEN_FAIL = QStringLiteral("File open fail:");
-
 QString SendFailure(int errorCode)
 {
     return QStringLiteral("Server Socket failed to send: %1").arg(errorCode);
@@ -72,7 +70,9 @@ bool CFileUpLoader::LoadFile()
 {
     m_pFile = std::move(m_pSource);
     if (!m_pFile) {
-        ReportFailure(FILE_OPEN_FAIL);
+        // No image means none was chosen: a file that cannot be opened is
+        // refused when it is chosen, with its name and the reason.
+        ReportFailure(CUploadFile::OpenFailText(QString(), QString()));
         return false;
     }
     if (m_pFile->Size() > 0)

@@ -55,7 +55,8 @@ public:
     void SetStallLimit(std::chrono::milliseconds window, qint64 nMinProgress);
 
     // Takes the image's copy; true when there is one to send. No image
-    // reports "File open fail:"; an empty one fails silently.
+    // reports "File open fail:" saying that none was chosen; an empty one
+    // fails silently.
     bool LoadFile();
 
     // Cuts the upload from any thread, reporting it as failed; the player

@@ -27,9 +27,15 @@ public:
     static constexpr qint64 MAX_LENGTH = (qint64{1} << 31) - 1;
 
     // Reads the whole file; null with the reason in *pOutcome when it is not
-    // a readable regular file of 1 byte to MAX_LENGTH. Never blocks on what
-    // is not a regular file.
-    static std::shared_ptr<const CUploadFile> Load(const QString &strPath, ELoad *pOutcome);
+    // a readable regular file of 1 byte to MAX_LENGTH, and, when pReason is
+    // given, the system's own words for it ("Permission denied"). Never
+    // blocks on what is not a regular file.
+    static std::shared_ptr<const CUploadFile> Load(const QString &strPath, ELoad *pOutcome,
+                                                   QString *pReason = nullptr);
+    // What the user is told when an image cannot be opened: the file and
+    // why, after the words every such message starts with. An empty path
+    // means none was chosen.
+    static QString OpenFailText(const QString &strPath, const QString &strReason);
 
     CUploadFile(const CUploadFile &) = delete;
     CUploadFile &operator=(const CUploadFile &) = delete;
@@ -43,6 +49,8 @@ public:
     static int LiveCount();
 
 private:
+    static std::shared_ptr<const CUploadFile> Read(const QString &strPath, ELoad *pOutcome,
+                                                   QString *pReason);
     CUploadFile(QString strPath, std::unique_ptr<char[]> pData, qint64 nSize);
 
     static inline std::atomic<int> s_nLive{0};

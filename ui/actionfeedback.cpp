@@ -74,6 +74,13 @@ void CActionFeedback::Rebooting()
     Say(QStringLiteral("%1 is restarting.").arg(Player()));
 }
 
+// Also a failure or a cancel: the dialog has said it already, and the line
+// keeps it in view once the dialog is closed.
+void CActionFeedback::FirmwareUpdateEnded(const QString &outcome)
+{
+    Say(QStringLiteral("Firmware update of %1: %2.").arg(Player(), outcome));
+}
+
 // Short enough for the line beside its buttons with a name of common length;
 // a restarting player's new search says itself in the line a moment later.
 void CActionFeedback::Say(const QString &text)

@@ -35,6 +35,8 @@ public:
     // lan: the LAN side, otherwise the Wi-Fi side.
     void SetupStored(bool lan, bool rebooting);
     void Rebooting();
+    // A firmware update has ended, however it ended; outcome says how.
+    void FirmwareUpdateEnded(const QString &outcome);
 
     // The last sentence said.
     QString Text() const { return m_strText; }

@@ -1,29 +1,49 @@
 #include "firmwareupdatedlg.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTimerEvent>
+#include <QPushButton>
 
+#include "actionfeedback.h"
 #include "busyrunner.h"
+#include "commandcatalogue.h"
 #include "filechooser.h"
 #include "fileuploader.h"
+#include "firmwareversionguess.h"
 #include "messagebox.h"
 #include "portholder.h"
 #include "postedmessage.h"
 #include "setupmanager.h"
 
+namespace {
+
+const QString WAITING = QStringLiteral("waiting for the player to connect");
+const QString DOWNLOADING = QStringLiteral("downloading");
+const QString STALLED = QStringLiteral("the player stopped reading");
+const QString CHECKING = QStringLiteral("checking the new version");
+
+} // namespace
+
 CFirmwareUpdateDlg::CFirmwareUpdateDlg(CSetupManager &manager, QWidget *parent)
-    : CModalDialog(IDD, manager, parent), m_listener(this, [this] { return m_pImage; })
+    : CModalDialog(IDD, manager, parent), m_listener(this, [this] { return m_pImage; }),
+      m_versionWait(manager)
 {
     m_pProgress = Control<QProgressBar>(IDC_PROGRESS);
+    m_pState = Control<QLabel>(IDC_STATE);
     ConnectButton(IDC_CHOOSE_FILE, &CFirmwareUpdateDlg::OnChooseFile);
     connect(&m_listener, &CUpdateListener::UploadStarted, this,
             &CFirmwareUpdateDlg::OnUploadStarted);
     m_connectWait.setSingleShot(true);
     connect(&m_connectWait, &QTimer::timeout, this, &CFirmwareUpdateDlg::OnNoPlayerConnected);
+    m_stallWatch.setSingleShot(true);
+    connect(&m_stallWatch, &QTimer::timeout, this, &CFirmwareUpdateDlg::OnStallNotice);
+    connect(&m_versionWait, &CFirmwareVersionWait::Ended, this,
+            &CFirmwareUpdateDlg::OnVersionChecked);
 }
 
 CFirmwareUpdateDlg::~CFirmwareUpdateDlg()
@@ -40,6 +60,7 @@ void CFirmwareUpdateDlg::OnInitDialog()
         "apps Firmware update.");
     Control<QLabel>(IDC_TITLE)->setText(m_strTitle);
     Control<QLabel>(IDC_NOTICE)->setText(m_strNotice);
+    ShowPlayer();
     m_pProgress->setRange(0, m_nProgressMax);
     m_pProgress->setValue(0);
     // Without the port the dialog still opens; "Update" tries again and, if
@@ -48,16 +69,28 @@ void CFirmwareUpdateDlg::OnInitDialog()
     static_cast<void>(m_listener.Listen());
 }
 
-// The server goes with the dialog; uploads already running finish unheard.
+void CFirmwareUpdateDlg::ShowPlayer()
+{
+    if (!Manager())
+        return;
+    const QString version = Manager()->GetDevice().firmversion;
+    // Named as the window's status line names it.
+    Control<QLabel>(IDC_PLAYER)
+        ->setText(QStringLiteral("Player: %1, %2")
+                      .arg(CActionFeedback(*Manager()).Player(),
+                           version.isEmpty() ? QStringLiteral("firmware version not read")
+                                             : QStringLiteral("firmware %1").arg(version)));
+}
+
+// The server goes with the dialog; uploads already running finish unheard,
+// and a wait for the player's new version ends.
 void CFirmwareUpdateDlg::done(int result)
 {
     m_bEnded = true;
     m_listener.Close();
     m_connectWait.stop();
-    if (m_nTimerId) {
-        killTimer(m_nTimerId);
-        m_nTimerId = 0;
-    }
+    m_stallWatch.stop();
+    m_versionWait.Cancel();
     CModalDialog::done(result);
 }
 
@@ -74,17 +107,20 @@ void CFirmwareUpdateDlg::OnChooseFile()
     // to the choice; and what the player receives is this file as it is now,
     // whatever becomes of it on disk.
     CUploadFile::ELoad outcome = CUploadFile::ELoad::Unreadable;
-    std::shared_ptr<const CUploadFile> image = CUploadFile::Load(path, &outcome);
+    QString reason;
+    std::shared_ptr<const CUploadFile> image = CUploadFile::Load(path, &outcome, &reason);
     if (!image) {
-        CMessageBox::Show(FileProblem(path, outcome));
+        CMessageBox::Show(FileProblem(path, outcome, reason));
         return;
     }
     m_pImage = std::move(image);
     m_strFilePath = path;
+    m_strExpectedVersion = CFirmwareVersionGuess::FromFileName(path);
     Control<QLabel>(IDC_FILE_PATH)->setText(m_strFilePath);
 }
 
-QString CFirmwareUpdateDlg::FileProblem(const QString &path, CUploadFile::ELoad outcome)
+QString CFirmwareUpdateDlg::FileProblem(const QString &path, CUploadFile::ELoad outcome,
+                                        const QString &reason)
 {
     switch (outcome) {
     case CUploadFile::ELoad::Empty:
@@ -93,7 +129,7 @@ QString CFirmwareUpdateDlg::FileProblem(const QString &path, CUploadFile::ELoad 
         return QStringLiteral("'%1' is too large: a firmware file is smaller than 2 GiB.")
             .arg(path);
     default:
-        return QStringLiteral("'%1' cannot be read.").arg(path);
+        return CUploadFile::OpenFailText(path, reason);
     }
 }
 
@@ -115,7 +151,9 @@ QString CFirmwareUpdateDlg::PortProblem() const
 
 void CFirmwareUpdateDlg::OnOK()
 {
-    if (!m_pImage)
+    // While an update runs "Update" is disabled, but Enter must not start a
+    // second one either.
+    if (!m_pImage || (m_state != EState::Idle && m_state != EState::Ended))
         return;
     // Told to download while another program holds the port, the player
     // would fetch whatever that program serves.
@@ -123,36 +161,66 @@ void CFirmwareUpdateDlg::OnOK()
         CMessageBox::Show(PortProblem());
         return;
     }
-    m_nPlayer = Manager() ? QHostAddress(Manager()->GetDevice().ip).toIPv4Address() : 0;
+    const CDevice *device = Manager() ? &Manager()->GetDevice() : nullptr;
+    m_strPlayerIp = device ? device->ip : QString();
+    m_strOldVersion = device ? device->firmversion : QString();
+    m_nPlayer = QHostAddress(m_strPlayerIp).toIPv4Address();
+    m_bConfirmed = false;
     m_pProgress->setValue(0);
-    EnableButtons(false, false, false);
+    m_nProgress = 0;
+    Control<QPushButton>(IDCANCEL)->setText(QStringLiteral("Cancel"));
+    // "Cancel" stays: it ends the wait for the player.
+    EnableButtons(false, false, true);
+    SetState(EState::Waiting, WAITING);
     if (RunCommand([](CSetupManager &manager) { return manager.UpdateFirmware(); })) {
         // The player connects and downloads, or the wait ends and says so.
         m_connectWait.start(m_nConnectWaitMs);
         return;
     }
+    SetState(EState::Idle, QString());
     CMessageBox::Show(QStringLiteral("failed sending file:"));
     EnableButtons(true, true, true);
 }
 
 void CFirmwareUpdateDlg::OnCancel()
 {
-    if (m_bUpdating) {
-        if (CMessageBox::Show(
-                QStringLiteral("Updating Firmawre is continuing.\ndo you want to stop current "
-                               "task?"),
-                CMessageBox::EButtons::YesNo) != QMessageBox::Yes)
-            return;
-        // The download may have ended while the question was open; only one
-        // still running is stopped, and said to be.
-        if (m_bUpdating) {
-            StopDownloads();
-            CMessageBox::Show(QStringLiteral("The firmware update was stopped: the player's "
-                                             "download was cut off before it had the whole "
-                                             "file."));
-        }
+    switch (m_state) {
+    case EState::Idle:
+    case EState::Ended:
+        done(m_bConfirmed ? IDOK : IDCANCEL);
+        return;
+    case EState::Waiting:
+        // The listener closes with the dialog: a player that comes now is
+        // turned away, not served behind the user's back.
+        EndUpdate(QStringLiteral("cancelled before the player started to download"));
+        done(IDCANCEL);
+        return;
+    case EState::Checking:
+        EndUpdate(CFirmwareVersionWait::CancelledText());
+        done(IDCANCEL);
+        return;
+    case EState::Downloading:
+    case EState::Stalled:
+        break;
     }
-    done(IDCANCEL);
+    if (CMessageBox::Show(
+            QStringLiteral("Updating Firmawre is continuing.\ndo you want to stop current task?"),
+            CMessageBox::EButtons::YesNo) != QMessageBox::Yes)
+        return;
+    // The download may have ended while the question was open; only one
+    // still running is stopped, and said to be.
+    if (m_bUpdating) {
+        const int percent = m_nProgress * PERCENT / m_nProgressMax;
+        StopDownloads();
+        CMessageBox::Show(QStringLiteral("The firmware update was stopped: the player's "
+                                         "download was cut off before it had the whole "
+                                         "file."));
+        EndUpdate(QStringLiteral("cancelled: the download was cut off at %1%").arg(percent));
+        done(IDCANCEL);
+        return;
+    }
+    // It ended meanwhile: Cancel now does what it does in the new state.
+    OnCancel();
 }
 
 // The player is reset, never sent an end of file, so it cannot take the part
@@ -163,6 +231,7 @@ void CFirmwareUpdateDlg::StopDownloads()
     m_bEnded = true;
     m_bUpdating = false;
     m_connectWait.stop();
+    m_stallWatch.stop();
     m_listener.Close();
     m_listener.AbortUploads();
     if (m_listener.RunningUploads() == 0)
@@ -198,25 +267,47 @@ bool CFirmwareUpdateDlg::event(QEvent *event)
 
 void CFirmwareUpdateDlg::OnUploadProgress(int progress)
 {
+    // Only a download under way moves on; a late report of one that ended
+    // does not bring it back.
+    if (m_state != EState::Waiting && m_state != EState::Downloading && m_state != EState::Stalled)
+        return;
+    m_nProgress = progress;
     m_pProgress->setValue(progress);
     m_pProgress->repaint();
-    if (progress != m_nProgressMax)
+    if (progress != m_nProgressMax) {
+        m_bUpdating = true;
+        m_connectWait.stop();
+        ShowDownload(EState::Downloading);
+        m_stallWatch.start(m_nStallNoticeMs);
         return;
-    // "Cancel" stays disabled: the dialog closes by itself.
-    EnableButtons(true, true, false);
+    }
     m_bUpdating = false;
-    // The bar was repainted above; the window thread never sleeps, so
-    // nothing else is held up meanwhile.
-    if (!m_nTimerId)
-        m_nTimerId = startTimer(CLOSE_DELAY_MS);
+    m_connectWait.stop();
+    m_stallWatch.stop();
+    CheckVersion();
 }
 
 void CFirmwareUpdateDlg::OnUploadStarted(qint64 nPlayer)
 {
-    if (!IsOurPlayer(nPlayer))
+    if (!IsOurPlayer(nPlayer) || m_state != EState::Waiting)
         return;
     m_bUpdating = true;
     m_connectWait.stop();
+    ShowDownload(EState::Downloading);
+    m_stallWatch.start(m_nStallNoticeMs);
+}
+
+void CFirmwareUpdateDlg::OnStallNotice()
+{
+    if (m_state == EState::Downloading)
+        ShowDownload(EState::Stalled);
+}
+
+void CFirmwareUpdateDlg::ShowDownload(EState state)
+{
+    const QString words = state == EState::Stalled ? STALLED : DOWNLOADING;
+    SetState(state,
+             QStringLiteral("%1 (%2%)").arg(words).arg(m_nProgress * PERCENT / m_nProgressMax));
 }
 
 // A failed upload never completes, so it ends the update here: the user can
@@ -225,20 +316,82 @@ void CFirmwareUpdateDlg::OnUploadFailed(const QString &text)
 {
     m_bUpdating = false;
     m_connectWait.stop();
-    EnableButtons(true, true, true);
+    m_stallWatch.stop();
+    if (m_state == EState::Waiting || m_state == EState::Downloading || m_state == EState::Stalled)
+        EndUpdate(QStringLiteral("failed: %1").arg(text));
     ShowFailure(text);
 }
 
 void CFirmwareUpdateDlg::OnNoPlayerConnected()
 {
-    if (m_bUpdating)
+    if (m_state != EState::Waiting)
         return;
+    const QString text =
+        QStringLiteral("The player has not fetched the firmware within %1 seconds.\n"
+                       "A firewall blocking TCP port %2 of this computer is the likely cause.")
+            .arg(m_nConnectWaitMs / 1000)
+            .arg(CUpdateListener::UPDATE_PORT);
+    EndUpdate(QStringLiteral("failed: the player did not connect within %1 seconds")
+                  .arg(m_nConnectWaitMs / 1000));
+    ShowFailure(text);
+}
+
+void CFirmwareUpdateDlg::CheckVersion()
+{
+    // Nothing to choose or start while the player restarts; "Cancel" ends
+    // the wait.
+    EnableButtons(false, false, true);
+    SetState(EState::Checking, CHECKING);
+    m_versionWait.Start(m_strPlayerIp, m_strOldVersion, m_strExpectedVersion, m_nVersionWaitMs);
+}
+
+void CFirmwareUpdateDlg::OnVersionChecked(const CFirmwareVersionWait::CResult &result)
+{
+    if (m_bEnded || m_state != EState::Checking)
+        return;
+    using EOutcome = CFirmwareVersionWait::EOutcome;
+    if (result.m_outcome == EOutcome::Updated || result.m_outcome == EOutcome::OldVersion ||
+        result.m_outcome == EOutcome::OtherVersion)
+        ReadPlayerAgain(result.m_strVersion);
+    m_bConfirmed = result.m_outcome == EOutcome::Updated;
+    EndUpdate(result.m_strText);
+}
+
+// The page shows the manager's record: read anew, it shows the player as it
+// is after its restart. Should the device information not come, the version
+// the player has just told stands in for it.
+void CFirmwareUpdateDlg::ReadPlayerAgain(const QString &checkedVersion)
+{
+    CSetupManager *manager = Manager();
+    if (!manager || manager->GetDevice().ip != m_strPlayerIp)
+        return;
+    if (RunCommand([](CSetupManager &owner) { return owner.FetchDeviceData(); }))
+        return;
+    const QList<CReadFailure> &failures = manager->GetReadFailures();
+    const bool infoRead = std::none_of(failures.cbegin(), failures.cend(), [](const auto &failure) {
+        return failure.nCmdId == CMD_GET_DEVICE_INFO;
+    });
+    if (infoRead)
+        return;
+    CDevice device = manager->GetDevice();
+    device.firmversion = checkedVersion;
+    manager->SetDevice(device);
+}
+
+void CFirmwareUpdateDlg::EndUpdate(const QString &text)
+{
+    m_bUpdating = false;
+    SetState(EState::Ended, text);
+    ShowPlayer();
+    Control<QPushButton>(IDCANCEL)->setText(QStringLiteral("Close"));
     EnableButtons(true, true, true);
-    ShowFailure(QStringLiteral("The player has not fetched the firmware within %1 seconds.\n"
-                               "A firewall blocking TCP port %2 of this computer is the likely "
-                               "cause.")
-                    .arg(m_nConnectWaitMs / 1000)
-                    .arg(CUpdateListener::UPDATE_PORT));
+    emit UpdateEnded(text);
+}
+
+void CFirmwareUpdateDlg::SetState(EState state, const QString &text)
+{
+    m_state = state;
+    m_pState->setText(text);
 }
 
 // Every connection can fail on its own; each failure opening a box over the
@@ -257,8 +410,8 @@ void CFirmwareUpdateDlg::ShowFailure(const QString &text)
     m_bShowingFailure = false;
 }
 
-// The close box closes the dialog as Cancel does, also while "Cancel" is
-// disabled waiting for a player; while a download runs it asks first.
+// The close box closes the dialog as Cancel does, in every state; while a
+// download runs it asks first.
 void CFirmwareUpdateDlg::closeEvent(QCloseEvent *event)
 {
     if (!isVisible() || CBusyRunner::IsBusy()) {
@@ -268,15 +421,6 @@ void CFirmwareUpdateDlg::closeEvent(QCloseEvent *event)
     OnCancel();
     if (isVisible())
         event->ignore();
-}
-
-void CFirmwareUpdateDlg::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_nTimerId) {
-        CModalDialog::timerEvent(event);
-        return;
-    }
-    done(IDOK);
 }
 
 void CFirmwareUpdateDlg::EnableButtons(bool update, bool chooseFile, bool cancel) const

@@ -185,6 +185,12 @@ void CSetupMainView::OnWifiSetup()
 void CSetupMainView::OnFirmwareUpdate()
 {
     CFirmwareUpdateDlg dialog(m_manager, this);
+    // The dialog has read the player anew by then: the page shows the
+    // version it came back with while the dialog still says so.
+    connect(&dialog, &CFirmwareUpdateDlg::UpdateEnded, this, [this](const QString &outcome) {
+        RefreshView();
+        m_feedback.FirmwareUpdateEnded(outcome);
+    });
     dialog.exec();
 }
 

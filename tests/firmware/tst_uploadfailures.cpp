@@ -84,7 +84,8 @@ void TestUploadFailures::noImageSendsNothing()
     QCOMPARE(player.ReadToEnd(&nReceived), ECONNRESET);
     QCOMPARE(nReceived, 0);
     QVERIFY(owner.Progress().isEmpty());
-    QCOMPARE(owner.Failures(), QStringList{QStringLiteral("File open fail:")});
+    QCOMPARE(owner.Failures(),
+             QStringList{QStringLiteral("File open fail: no firmware file was chosen")});
 }
 
 void TestUploadFailures::playerDisconnectingHalfWayIsASendFailure()

@@ -1,11 +1,11 @@
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
+#include "filereaddenial.h"
 #include "firmwareimage.h"
 #include "firmwaresuite.h"
 #include "isolatednetwork.h"
@@ -14,7 +14,8 @@
 // What reading a firmware image takes and refuses: only a regular file of
 // 1 byte to under 2 GiB is read, whole, and nothing else is even read from:
 // a FIFO must not hold the reader waiting for a writer, a device must not
-// pour endless bytes or none.
+// pour endless bytes or none. What cannot be opened says why, in the
+// system's words where it has any.
 class TestUploadFile : public CFirmwareSuite
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ class TestUploadFile : public CFirmwareSuite
 private slots:
     void onlyARegularFileIsRead_data();
     void onlyARegularFileIsRead();
+    void openFailureNamesTheFileAndWhy();
 
 private:
     void PrepareSuite() override;
@@ -59,32 +61,47 @@ void TestUploadFile::onlyARegularFileIsRead_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<ELoad>("outcome");
-    QTest::newRow("a regular file is read whole") << QStringLiteral("image.bin") << ELoad::Loaded;
-    QTest::newRow("a link to one as well") << QStringLiteral("image-link") << ELoad::Loaded;
-    QTest::newRow("a name that is not there") << QStringLiteral("gone.bin") << ELoad::Missing;
-    QTest::newRow("no name at all") << QString() << ELoad::Missing;
-    QTest::newRow("a folder is not a file") << QStringLiteral("folder") << ELoad::NotAFile;
+    QTest::addColumn<QString>("reason");
+    const QString none;
+    const QString notAFile = QStringLiteral("not a regular file");
+    QTest::newRow("a regular file is read whole")
+        << QStringLiteral("image.bin") << ELoad::Loaded << none;
+    QTest::newRow("a link to one as well") << QStringLiteral("image-link") << ELoad::Loaded << none;
+    QTest::newRow("a name that is not there") << QStringLiteral("gone.bin") << ELoad::Missing
+                                              << QStringLiteral("No such file or directory");
+    QTest::newRow("no name at all")
+        << QString() << ELoad::Missing << QStringLiteral("No such file or directory");
+    QTest::newRow("a folder is not a file")
+        << QStringLiteral("folder") << ELoad::NotAFile << QStringLiteral("Is a directory");
     QTest::newRow("a FIFO is refused without waiting for a writer")
-        << QStringLiteral("fifo") << ELoad::NotAFile;
-    QTest::newRow("a device is not a file") << QStringLiteral("/dev/zero") << ELoad::NotAFile;
-    QTest::newRow("nor is a link to one") << QStringLiteral("zero") << ELoad::NotAFile;
+        << QStringLiteral("fifo") << ELoad::NotAFile << notAFile;
+    QTest::newRow("a device is not a file")
+        << QStringLiteral("/dev/zero") << ELoad::NotAFile << notAFile;
+    QTest::newRow("nor is a link to one") << QStringLiteral("zero") << ELoad::NotAFile << notAFile;
     QTest::newRow("an empty file has nothing to send")
-        << QStringLiteral("empty.bin") << ELoad::Empty;
-    QTest::newRow("2 GiB is not a firmware image") << QStringLiteral("huge.bin") << ELoad::TooLarge;
+        << QStringLiteral("empty.bin") << ELoad::Empty << none;
+    QTest::newRow("2 GiB is not a firmware image")
+        << QStringLiteral("huge.bin") << ELoad::TooLarge << none;
     QTest::newRow("a file the user may not read")
-        << QStringLiteral("locked.bin") << ELoad::Unreadable;
+        << QStringLiteral("locked.bin") << ELoad::Unreadable << QStringLiteral("Permission denied");
 }
 
 void TestUploadFile::onlyARegularFileIsRead()
 {
     QFETCH(QString, path);
     QFETCH(ELoad, outcome);
-    if (outcome == ELoad::Unreadable && ::geteuid() == 0)
-        QSKIP("root reads any file");
+    QFETCH(QString, reason);
     const QString full = path.isEmpty() || QDir::isAbsolutePath(path) ? path : m_dir.filePath(path);
     ELoad loaded = ELoad::Loaded;
-    const std::shared_ptr<const CUploadFile> image = CUploadFile::Load(full, &loaded);
+    QString why;
+    std::shared_ptr<const CUploadFile> image;
+    {
+        // Root would read the locked file all the same.
+        const CFileReadDenial denial;
+        image = CUploadFile::Load(full, &loaded, &why);
+    }
     QCOMPARE(loaded, outcome);
+    QCOMPARE(why, reason);
     QCOMPARE(bool(image), outcome == ELoad::Loaded);
     if (!image)
         return;
@@ -93,6 +110,15 @@ void TestUploadFile::onlyARegularFileIsRead()
                                       QCryptographicHash::Sha256)
                  .toHex(),
              m_image.sha256Hex);
+}
+
+void TestUploadFile::openFailureNamesTheFileAndWhy()
+{
+    QCOMPARE(CUploadFile::OpenFailText(QStringLiteral("/srv/fw.bin"),
+                                       QStringLiteral("Permission denied")),
+             QStringLiteral("File open fail: /srv/fw.bin (Permission denied)"));
+    QCOMPARE(CUploadFile::OpenFailText(QString(), QString()),
+             QStringLiteral("File open fail: no firmware file was chosen"));
 }
 
 KESTAVON_TEST_MAIN(TestUploadFile)

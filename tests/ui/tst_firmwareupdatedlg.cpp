@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QHostAddress>
@@ -14,6 +16,7 @@
 #include <QTest>
 
 #include "filechooser.h"
+#include "filereaddenial.h"
 #include "fileuploader.h"
 #include "firmwareupdatedlg.h"
 #include "messagebox.h"
@@ -25,8 +28,9 @@
 #include "uitestmain.h"
 
 // The firmware update against a simulated player: the whole road from the
-// chosen file to the closed dialog, the failures the user sees, the cancel
-// question, and the file server living exactly as long as the dialog.
+// chosen file to the version the player runs after its restart, the states
+// the dialog shows on the way, the failures the user sees, Cancel in every
+// state, and the file server living exactly as long as the dialog.
 class TestFirmwareUpdateDlg : public QObject
 {
     Q_OBJECT
@@ -37,7 +41,12 @@ private slots:
     void opensWithItsTextsAndAnEmptyBar();
     void updateWithoutFileDoesNothing();
     void chooserJoinsFolderAndNameAndKeepsThePathOnCancel();
-    void wholeRoadToTheClosedDialog();
+    void wholeRoadEndsWithTheNewVersion();
+    void versionAfterTheRestart_data();
+    void versionAfterTheRestart();
+    void progressIsShownInWordsAndPercent();
+    void cancelInEachStateReportsCancelled_data();
+    void cancelInEachStateReportsCancelled();
     void undeliveredCommandShowsTheFailure();
     void fileChangedAfterChoiceChangesNothing_data();
     void fileChangedAfterChoiceChangesNothing();
@@ -63,6 +72,17 @@ private:
     // Chooses path through the dialog's "Choose File".
     void Choose(const QString &path);
     QString WriteFirmware(qint64 size);
+    // An image the simulated player installs as version (none: an image
+    // without a version, which it never installs), under name.
+    QString WriteImage(const QString &name, const QString &version);
+    // The manager hears players as the window's does, so that the player can
+    // be found again after its restart; true once the player is listed.
+    bool Hear();
+    // The player's name and version, read as choosing it reads them.
+    bool ReadPlayer();
+    QString StateText() const;
+    // Presses "Update" with path chosen; true once the update has ended.
+    bool UpdateToTheEnd(const QString &path);
     // Chooses a small image and presses "Update"; the player takes the
     // command but does not come to download while the test runs.
     void UpdateWithoutDownload();
@@ -74,6 +94,8 @@ private:
     QTemporaryDir m_dir;
     QStringList m_boxes;
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
+    // What the dialog told its owner when updates ended.
+    QStringList m_ended;
 };
 
 namespace {
@@ -85,6 +107,18 @@ constexpr qint64 LARGE_FIRMWARE = 48 * 1024 * 1024;
 constexpr qint64 SMALL_FIRMWARE = 300 * 1024;
 // The player stops reading, then gives up after this long.
 constexpr int STALLED_PLAYER_HOLD_MS = 500;
+const QString PLAYER_LINE = QStringLiteral("Player: 'Player 2' (127.0.0.2), firmware %1");
+const QString WAITING = QStringLiteral("waiting for the player to connect");
+const QString CHECKING = QStringLiteral("checking the new version");
+const QString UNCHECKED =
+    QStringLiteral("downloaded, but the new version cannot be checked: this computer does not "
+                   "hear players' answers to a search");
+// Ample for a player that restarts at once: the check ends as soon as it
+// answers with the new version.
+constexpr int LONG_VERSION_WAIT_MS = WAIT_MS;
+// A search a second: a player that is back answers several, even on a busy
+// machine, before the wait ends.
+constexpr int SHORT_VERSION_WAIT_MS = 5000;
 const QString STOPPED = QStringLiteral(
     "The firmware update was stopped: the player's download was cut off before it had the whole "
     "file.");
@@ -95,6 +129,7 @@ void TestFirmwareUpdateDlg::init()
 {
     QVERIFY(m_dir.isValid());
     m_boxes.clear();
+    m_ended.clear();
     m_answer = QMessageBox::Ok;
     // Every box, also one a late upload failure would show, is answered here.
     CMessageBox::SetInterceptor([this](const CMessageBox::SRequest &request) {
@@ -119,6 +154,8 @@ void TestFirmwareUpdateDlg::cleanup()
 void TestFirmwareUpdateDlg::Open()
 {
     m_pDialog = std::make_unique<CFirmwareUpdateDlg>(m_pFixture->Manager());
+    connect(m_pDialog.get(), &CFirmwareUpdateDlg::UpdateEnded, this,
+            [this](const QString &text) { m_ended.append(text); });
     m_pDialog->show();
 }
 
@@ -170,6 +207,58 @@ void TestFirmwareUpdateDlg::UpdateWithoutDownload()
     QVERIFY(m_boxes.isEmpty());
 }
 
+QString TestFirmwareUpdateDlg::WriteImage(const QString &name, const QString &version)
+{
+    QByteArray image = "no version line\n";
+    if (!version.isEmpty())
+        image = "KSFW " + version.toLatin1() + '\n';
+    while (image.size() < SMALL_FIRMWARE)
+        image.append(static_cast<char>(image.size() * 7 % 251));
+    const QString path = m_dir.filePath(name);
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+        return {};
+    return path;
+}
+
+bool TestFirmwareUpdateDlg::Hear()
+{
+    CSetupManager &manager = m_pFixture->Manager();
+    if (!manager.StartDiscovery())
+        return false;
+    manager.ChooseLocalIp(CPlayerFixture::LocalIp());
+    manager.SweepNow();
+    return QTest::qWaitFor(
+        [&manager] {
+            const QList<CDeviceSummary> devices = manager.GetDevices();
+            return std::any_of(devices.cbegin(), devices.cend(), [](const CDeviceSummary &device) {
+                return device.ip == CPlayerFixture::PlayerIp() && !device.udn.isEmpty();
+            });
+        },
+        WAIT_MS);
+}
+
+bool TestFirmwareUpdateDlg::ReadPlayer()
+{
+    return m_pFixture->Manager().FetchDeviceData() != 0;
+}
+
+QString TestFirmwareUpdateDlg::StateText() const
+{
+    return CTemplateBuilder::Control<QLabel>(m_pDialog.get(), CFirmwareUpdateDlg::IDC_STATE)
+        ->text();
+}
+
+bool TestFirmwareUpdateDlg::UpdateToTheEnd(const QString &path)
+{
+    Choose(path);
+    Button(CModalDialog::IDOK)->click();
+    const CFirmwareUpdateDlg *dialog = m_pDialog.get();
+    return QTest::qWaitFor(
+        [dialog] { return dialog->State() == CFirmwareUpdateDlg::EState::Ended; }, 2 * WAIT_MS);
+}
+
 qint64 TestFirmwareUpdateDlg::Address(const QString &ip)
 {
     return QHostAddress(ip).toIPv4Address();
@@ -186,6 +275,7 @@ bool TestFirmwareUpdateDlg::PortAccepts()
 
 void TestFirmwareUpdateDlg::opensWithItsTextsAndAnEmptyBar()
 {
+    QVERIFY(ReadPlayer());
     Open();
     const auto label = [this](int id) {
         return CTemplateBuilder::Control<QLabel>(m_pDialog.get(), id)->text();
@@ -197,6 +287,9 @@ void TestFirmwareUpdateDlg::opensWithItsTextsAndAnEmptyBar()
                             "and use the PC Setup software for firmware update.Firmware update "
                             "can also be done by using halvorin Control apps Firmware update."));
     QCOMPARE(label(CFirmwareUpdateDlg::IDC_FILE_PATH), QString());
+    // Which player the update is for, and what it runs now.
+    QCOMPARE(label(CFirmwareUpdateDlg::IDC_PLAYER), PLAYER_LINE.arg(QStringLiteral("1.0.0")));
+    QCOMPARE(StateText(), QString());
     QCOMPARE(Bar()->minimum(), 0);
     QCOMPARE(Bar()->maximum(), 500);
     QCOMPARE(Bar()->value(), 0);
@@ -238,9 +331,11 @@ void TestFirmwareUpdateDlg::chooserJoinsFolderAndNameAndKeepsThePathOnCancel()
     QVERIFY(m_boxes.isEmpty());
 }
 
-void TestFirmwareUpdateDlg::wholeRoadToTheClosedDialog()
+void TestFirmwareUpdateDlg::wholeRoadEndsWithTheNewVersion()
 {
-    const QString path = WriteFirmware(SMALL_FIRMWARE);
+    QVERIFY(Hear());
+    QVERIFY(ReadPlayer());
+    const QString path = WriteImage(QStringLiteral("ks210_2.2.0.bin"), QStringLiteral("2.2.0"));
     QVERIFY(!path.isEmpty());
     Open();
     Choose(path);
@@ -251,23 +346,27 @@ void TestFirmwareUpdateDlg::wholeRoadToTheClosedDialog()
     QList<int> progress;
     connect(Bar(), &QProgressBar::valueChanged, this,
             [&progress](int value) { progress.append(value); });
-    // How the dialog looks as it closes itself.
-    QList<bool> enabledAtClose;
-    bool updatingAtClose = true;
-    connect(m_pDialog.get(), &QDialog::finished, this, [&](int) {
-        for (int id : {int(CModalDialog::IDOK), int(CFirmwareUpdateDlg::IDC_CHOOSE_FILE),
-                       int(CModalDialog::IDCANCEL)})
-            enabledAtClose.append(Button(id)->isEnabled());
-        updatingAtClose = m_pDialog->IsUpdating();
-    });
     Button(CModalDialog::IDOK)->click();
-    QVERIFY(!Button(CModalDialog::IDCANCEL)->isEnabled());
+    // Cancel stays usable while the dialog waits for the player.
+    QVERIFY(Button(CModalDialog::IDCANCEL)->isEnabled());
+    QVERIFY(!Button(CModalDialog::IDOK)->isEnabled());
     // The server accepts on this thread: wait with the event loop running.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_pDialog->isVisible(), WAIT_MS);
-    QTRY_COMPARE_WITH_TIMEOUT(m_pFixture->Network().Downloads(CPlayerFixture::PlayerIp()).size(), 1,
-                              WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->State(), CFirmwareUpdateDlg::EState::Ended, 2 * WAIT_MS);
 
-    QCOMPARE(m_pDialog->result(), CModalDialog::IDOK);
+    const QString updated = QStringLiteral("updated: it runs 2.2.0 after its restart");
+    QCOMPARE(StateText(), updated);
+    // The dialog stays to say so, and names the version the player runs now.
+    QVERIFY(m_pDialog->isVisible());
+    QCOMPARE(
+        CTemplateBuilder::Control<QLabel>(m_pDialog.get(), CFirmwareUpdateDlg::IDC_PLAYER)->text(),
+        PLAYER_LINE.arg(QStringLiteral("2.2.0")));
+    QCOMPARE(m_pFixture->Manager().GetDevice().firmversion, QStringLiteral("2.2.0"));
+    QCOMPARE(m_ended, QStringList{updated});
+    for (int id : {int(CModalDialog::IDOK), int(CFirmwareUpdateDlg::IDC_CHOOSE_FILE),
+                   int(CModalDialog::IDCANCEL)})
+        QVERIFY(Button(id)->isEnabled());
+    QCOMPARE(Button(CModalDialog::IDCANCEL)->text(), QStringLiteral("Close"));
+
     QVERIFY(m_pFixture->LastRequest(QStringLiteral("updateFirmware"))
                 .contains("<downloadip>127.0.0.1</downloadip>"));
     QFile file(path);
@@ -281,9 +380,180 @@ void TestFirmwareUpdateDlg::wholeRoadToTheClosedDialog()
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last(), 500);
     QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
-    QCOMPARE(enabledAtClose, (QList<bool>{true, true, false}));
-    QVERIFY(!updatingAtClose);
     QVERIFY(m_boxes.isEmpty());
+
+    Button(CModalDialog::IDCANCEL)->click();
+    QVERIFY(!m_pDialog->isVisible());
+    QCOMPARE(m_pDialog->result(), CModalDialog::IDOK);
+}
+
+void TestFirmwareUpdateDlg::versionAfterTheRestart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("installs");
+    // How long the player stays away while it restarts.
+    QTest::addColumn<int>("awayMs");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("version");
+    const QString updated = QStringLiteral("updated: it runs 2.2.0 after its restart");
+    const int away = CPlayerFixture::UNREACHABLE_MS;
+    QTest::newRow("back with the version the name gives")
+        << QStringLiteral("ks210_2.2.0.bin") << QStringLiteral("2.2.0") << away
+        << LONG_VERSION_WAIT_MS << updated << QStringLiteral("2.2.0");
+    QTest::newRow("a name without a version: back with another than before")
+        << QStringLiteral("firmware.bin") << QStringLiteral("2.2.0") << away << LONG_VERSION_WAIT_MS
+        << updated << QStringLiteral("2.2.0");
+    QTest::newRow("an image the player does not take: still the old version")
+        << QStringLiteral("ks210_2.2.0.bin") << QString() << away << SHORT_VERSION_WAIT_MS
+        << QStringLiteral("not updated: it still runs the old version 1.0.0")
+        << QStringLiteral("1.0.0");
+    QTest::newRow("back with neither")
+        << QStringLiteral("ks210_2.2.0.bin") << QStringLiteral("2.3.0") << away
+        << SHORT_VERSION_WAIT_MS << QStringLiteral("not updated: it runs 2.3.0, not 2.2.0")
+        << QStringLiteral("2.3.0");
+    QTest::newRow("not back in time")
+        << QStringLiteral("ks210_2.2.0.bin") << QStringLiteral("2.2.0") << 2 * WAIT_MS << 1000
+        << QStringLiteral("the player did not come back within 1 s of the download")
+        << QStringLiteral("1.0.0");
+}
+
+// Once the player has the whole image, the dialog waits for it to come back
+// and says what it runs; the page's record shows that version after.
+void TestFirmwareUpdateDlg::versionAfterTheRestart()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, installs);
+    QFETCH(int, awayMs);
+    QFETCH(int, waitMs);
+    QFETCH(QString, state);
+    QFETCH(QString, version);
+    m_pFixture->Network().SetUnreachableTime(awayMs);
+    QVERIFY(Hear());
+    QVERIFY(ReadPlayer());
+    Open();
+    m_pDialog->SetVersionWaitMs(waitMs);
+    QVERIFY(UpdateToTheEnd(WriteImage(name, installs)));
+
+    QCOMPARE(StateText(), state);
+    QCOMPARE(m_ended, QStringList{state});
+    QCOMPARE(m_pFixture->Manager().GetDevice().firmversion, version);
+    QVERIFY(m_boxes.isEmpty());
+    Button(CModalDialog::IDCANCEL)->click();
+    // Only a player confirmed to run the new version closes as done.
+    QCOMPARE(m_pDialog->result(), state.startsWith(QLatin1String("updated"))
+                                      ? CModalDialog::IDOK
+                                      : CModalDialog::IDCANCEL);
+}
+
+// The line under the bar says what the update is doing, with the share of
+// the image the player has acknowledged.
+void TestFirmwareUpdateDlg::progressIsShownInWordsAndPercent()
+{
+    Open();
+    m_pDialog->SetStallNoticeMs(100);
+    UpdateWithoutDownload();
+    QCOMPARE(m_pDialog->State(), CFirmwareUpdateDlg::EState::Waiting);
+    QCOMPARE(StateText(), WAITING);
+    const qint64 player = Address(CPlayerFixture::PlayerIp());
+    const auto report = [this, player](int progress) {
+        CPostedMessage::Post(m_pDialog.get(), WM_UPLOAD_PROGRESS, progress, player);
+        QCoreApplication::sendPostedEvents(m_pDialog.get());
+    };
+    const QList<std::pair<int, QString>> steps = {{3, QStringLiteral("downloading (0%)")},
+                                                  {185, QStringLiteral("downloading (37%)")},
+                                                  {499, QStringLiteral("downloading (99%)")}};
+    for (const auto &[progress, text] : steps) {
+        report(progress);
+        QCOMPARE(Bar()->value(), progress);
+        QCOMPARE(StateText(), text);
+    }
+    // Nothing more acknowledged for a while: the player has stopped reading.
+    QTRY_COMPARE_WITH_TIMEOUT(StateText(), QStringLiteral("the player stopped reading (99%)"),
+                              WAIT_MS);
+    QCOMPARE(m_pDialog->State(), CFirmwareUpdateDlg::EState::Stalled);
+    QVERIFY(m_pDialog->IsUpdating());
+    // The whole image: on to the player's new version, which this manager,
+    // hearing no players, cannot find out.
+    report(500);
+    QTRY_COMPARE_WITH_TIMEOUT(StateText(), UNCHECKED, WAIT_MS);
+    QCOMPARE(m_pDialog->State(), CFirmwareUpdateDlg::EState::Ended);
+    QVERIFY(!m_pDialog->IsUpdating());
+    QCOMPARE(m_ended, QStringList{UNCHECKED});
+}
+
+void TestFirmwareUpdateDlg::cancelInEachStateReportsCancelled_data()
+{
+    QTest::addColumn<CFirmwareUpdateDlg::EState>("state");
+    QTest::addColumn<QString>("report");
+    using EState = CFirmwareUpdateDlg::EState;
+    QTest::newRow("waiting for the player")
+        << EState::Waiting << QStringLiteral("cancelled before the player started to download");
+    QTest::newRow("downloading") << EState::Downloading
+                                 << QStringLiteral("cancelled: the download was cut off at ");
+    QTest::newRow("the player stopped reading")
+        << EState::Stalled << QStringLiteral("cancelled: the download was cut off at ");
+    QTest::newRow("waiting for the new version")
+        << EState::Checking
+        << QStringLiteral("cancelled while waiting for the player's restart; it has the whole "
+                          "image");
+}
+
+// Cancel ends the update in whatever state it is: a wait ends, a download
+// is cut before the dialog goes, and the report says cancelled, never done.
+void TestFirmwareUpdateDlg::cancelInEachStateReportsCancelled()
+{
+    using EState = CFirmwareUpdateDlg::EState;
+    QFETCH(EState, state);
+    QFETCH(QString, report);
+    qint64 size = SMALL_FIRMWARE;
+    if (state == EState::Waiting) {
+        m_pFixture->SetFault(
+            CSimFault{.m_kind = CSimFault::EKind::DownloadDelay, .m_delayMs = 2 * WAIT_MS});
+    } else if (state == EState::Downloading || state == EState::Stalled) {
+        // The player stops reading after a little and holds the connection.
+        m_pFixture->SetFault(
+            CSimFault{.m_kind = CSimFault::EKind::DownloadStopReading, .m_holdMs = 2 * WAIT_MS});
+        size = LARGE_FIRMWARE;
+    } else {
+        // The player takes the image and stays away longer than the test.
+        m_pFixture->Network().SetUnreachableTime(2 * WAIT_MS);
+        QVERIFY(Hear());
+        // Without the version it ran, an image whose name gives none could
+        // not be checked at all.
+        QVERIFY(ReadPlayer());
+    }
+    Open();
+    // Only the stalled case waits for the notice.
+    m_pDialog->SetStallNoticeMs(state == EState::Stalled ? 100 : 2 * WAIT_MS);
+    Choose(WriteFirmware(size));
+    Button(CModalDialog::IDOK)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->State(), state, WAIT_MS);
+    const bool downloading = state == EState::Downloading || state == EState::Stalled;
+    // Part of the image is on its way when the download is cut.
+    if (downloading)
+        QTRY_VERIFY_WITH_TIMEOUT(Bar()->value() > 0, WAIT_MS);
+    if (state == EState::Checking)
+        QCOMPARE(StateText(), CHECKING);
+    QVERIFY(Button(CModalDialog::IDCANCEL)->isEnabled());
+
+    m_answer = QMessageBox::Yes;
+    Button(CModalDialog::IDCANCEL)->click();
+    QVERIFY(!m_pDialog->isVisible());
+    QCOMPARE(m_pDialog->result(), CModalDialog::IDCANCEL);
+    QCOMPARE(m_ended.size(), 1);
+    QVERIFY2(m_ended.first().startsWith(report), qPrintable(m_ended.first()));
+    // Nothing is left running: no download, and no server a late player
+    // could still fetch from.
+    QCOMPARE(m_pDialog->Listener().RunningUploads(), 0);
+    QVERIFY(!PortAccepts());
+    // A download only asks first.
+    QCOMPARE(m_boxes.size(), downloading ? 2 : 0);
+    if (downloading) {
+        for (const CSimDownload &download :
+             m_pFixture->Network().Downloads(CPlayerFixture::PlayerIp()))
+            QVERIFY(download.m_size < LARGE_FIRMWARE);
+    }
 }
 
 void TestFirmwareUpdateDlg::undeliveredCommandShowsTheFailure()
@@ -336,8 +606,8 @@ void TestFirmwareUpdateDlg::fileChangedAfterChoiceChangesNothing()
         QVERIFY(QFile::rename(swapped, path));
 
     Button(CModalDialog::IDOK)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_pDialog->isVisible(), WAIT_MS);
-    QCOMPARE(m_pDialog->result(), CModalDialog::IDOK);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->State(), CFirmwareUpdateDlg::EState::Ended, WAIT_MS);
+    QCOMPARE(StateText(), UNCHECKED);
     QTRY_COMPARE_WITH_TIMEOUT(m_pFixture->Network().Downloads(CPlayerFixture::PlayerIp()).size(), 1,
                               WAIT_MS);
     const CSimDownload download =
@@ -359,9 +629,9 @@ void TestFirmwareUpdateDlg::onlyThePlayersMessagesCount_data()
     QTest::newRow("nobody's") << QStringLiteral("0.0.0.0") << false;
 }
 
-// Anyone can download from the file server; progress, a failure or a
-// completion of a download that is not the player's own leaves the update
-// as it is.
+// Anyone can download from the file server; progress, a completion or a
+// failure of a download that is not the player's own leaves the update as
+// it is.
 void TestFirmwareUpdateDlg::onlyThePlayersMessagesCount()
 {
     QFETCH(QString, from);
@@ -369,27 +639,31 @@ void TestFirmwareUpdateDlg::onlyThePlayersMessagesCount()
     Open();
     UpdateWithoutDownload();
     const qint64 sender = Address(from);
+    const auto post = [this, sender](int type, int progress, const QString &text) {
+        CPostedMessage::Post(m_pDialog.get(), type, progress, sender, text);
+        QCoreApplication::sendPostedEvents(m_pDialog.get());
+    };
 
-    CPostedMessage::Post(m_pDialog.get(), WM_UPLOAD_PROGRESS, 123, sender);
-    const QString failure = QStringLiteral("Server Socket failed to send: 104");
-    CPostedMessage::Post(m_pDialog.get(), WM_UPLOAD_FAILED, 0, sender, failure);
-    QCoreApplication::sendPostedEvents(m_pDialog.get());
+    post(WM_UPLOAD_PROGRESS, 123, {});
     QCOMPARE(Bar()->value(), counts ? 123 : 0);
-    QCOMPARE(m_boxes, counts ? QStringList{failure} : QStringList{});
-    // The failure of the player's own download gives the buttons back.
-    QCOMPARE(Button(CModalDialog::IDOK)->isEnabled(), counts);
+    QCOMPARE(StateText(), counts ? QStringLiteral("downloading (24%)") : WAITING);
 
-    CPostedMessage::Post(m_pDialog.get(), WM_UPLOAD_PROGRESS, 500, sender);
-    QCoreApplication::sendPostedEvents(m_pDialog.get());
-    QCOMPARE(Bar()->value(), counts ? 500 : 0);
-    // Complete, or still waiting for the player with every button disabled.
+    const QString failure = QStringLiteral("Server Socket failed to send: 104");
+    post(WM_UPLOAD_FAILED, 0, failure);
+    QCOMPARE(m_boxes, counts ? QStringList{failure} : QStringList{});
+    // The failure of the player's own download ends the update and gives
+    // the buttons back.
     QCOMPARE(Button(CModalDialog::IDOK)->isEnabled(), counts);
-    if (counts) {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_pDialog->isVisible(), WAIT_MS);
-        QCOMPARE(m_pDialog->result(), CModalDialog::IDOK);
-    } else {
-        QVERIFY(m_pDialog->isVisible());
-    }
+    QCOMPARE(m_pDialog->State(),
+             counts ? CFirmwareUpdateDlg::EState::Ended : CFirmwareUpdateDlg::EState::Waiting);
+    QCOMPARE(m_ended.size(), counts ? 1 : 0);
+
+    // A completion after the failure is no news; one from another host
+    // never was.
+    post(WM_UPLOAD_PROGRESS, 500, {});
+    QCOMPARE(Bar()->value(), counts ? 123 : 0);
+    QCOMPARE(m_ended.size(), counts ? 1 : 0);
+    QVERIFY(m_pDialog->isVisible());
 }
 
 // Another host fetching the whole image while the player has not come is not
@@ -408,9 +682,10 @@ void TestFirmwareUpdateDlg::anotherHostsDownloadDoesNotCompleteTheUpdate()
     QVERIFY(m_pDialog->isVisible());
     QVERIFY(!m_pDialog->IsUpdating());
     QCOMPARE(Bar()->value(), 0);
-    for (int id : {int(CModalDialog::IDOK), int(CFirmwareUpdateDlg::IDC_CHOOSE_FILE),
-                   int(CModalDialog::IDCANCEL)})
-        QVERIFY(!Button(id)->isEnabled());
+    QCOMPARE(StateText(), WAITING);
+    QVERIFY(!Button(CModalDialog::IDOK)->isEnabled());
+    QVERIFY(!Button(CFirmwareUpdateDlg::IDC_CHOOSE_FILE)->isEnabled());
+    QVERIFY(m_ended.isEmpty());
     QVERIFY(m_boxes.isEmpty());
 }
 
@@ -496,8 +771,8 @@ void TestFirmwareUpdateDlg::busyPortIsNamedAndNothingIsSent()
     // Once the port is free, "Update" takes it and the update goes through.
     squatter.reset();
     Button(CModalDialog::IDOK)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_pDialog->isVisible(), WAIT_MS);
-    QCOMPARE(m_pDialog->result(), CModalDialog::IDOK);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->State(), CFirmwareUpdateDlg::EState::Ended, WAIT_MS);
+    QCOMPARE(StateText(), UNCHECKED);
     QCOMPARE(m_boxes.size(), 1);
     // The player, which has downloaded by now, was told once: the second time.
     QCOMPARE(m_pFixture->Operations().count(QStringLiteral("updateFirmware")), 1);
@@ -532,21 +807,23 @@ void TestFirmwareUpdateDlg::unusableFileIsRefusedWhenChosen_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    const QString unreadable = QStringLiteral("'%1' cannot be read.");
+    const QString notAFile = QStringLiteral("File open fail: %1 (not a regular file)");
     QTest::newRow("no bytes") << QStringLiteral("empty") << QStringLiteral("empty.bin")
                               << QStringLiteral("'%1' is empty: choose a firmware file.");
     QTest::newRow("2 GiB") << QStringLiteral("huge") << QStringLiteral("huge.bin")
                            << QStringLiteral("'%1' is too large: a firmware file is smaller "
                                              "than 2 GiB.");
     QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("gone.bin")
-                             << unreadable;
+                             << QStringLiteral("File open fail: %1 (No such file or directory)");
     QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("folder.bin")
-                              << unreadable;
+                              << QStringLiteral("File open fail: %1 (Is a directory)");
     // Refused at once: opening it to read would wait for a writer.
-    QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("fifo.bin") << unreadable;
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("fifo.bin") << notAFile;
     // Endless zeros, reported as no bytes at all.
-    QTest::newRow("a device") << QStringLiteral("device") << QStringLiteral("zero.bin")
-                              << unreadable;
+    QTest::newRow("a device") << QStringLiteral("device") << QStringLiteral("zero.bin") << notAFile;
+    QTest::newRow("a file the user may not read")
+        << QStringLiteral("locked") << QStringLiteral("locked.bin")
+        << QStringLiteral("File open fail: %1 (Permission denied)");
 }
 
 void TestFirmwareUpdateDlg::unusableFileIsRefusedWhenChosen()
@@ -567,11 +844,19 @@ void TestFirmwareUpdateDlg::unusableFileIsRefusedWhenChosen()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (kind == QLatin1String("device")) {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("locked")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("KSFW 2.2.0\n") > 0);
+        QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
     }
     Open();
     const QString good = WriteFirmware(SMALL_FIRMWARE);
     Choose(good);
-    Choose(path);
+    {
+        // Root would read the locked file all the same.
+        const CFileReadDenial denial;
+        Choose(path);
+    }
     QCOMPARE(m_boxes, QStringList{message.arg(path)});
     // The earlier choice stays.
     QCOMPARE(CTemplateBuilder::Control<QLabel>(m_pDialog.get(), CFirmwareUpdateDlg::IDC_FILE_PATH)
@@ -593,7 +878,7 @@ void TestFirmwareUpdateDlg::failuresNeverNestTheirBoxes()
     QStringList shown;
     const QString first = QStringLiteral("Server Socket failed to send: 104");
     const QString second = QStringLiteral("Server Socket failed to send: 32");
-    const QString third = QStringLiteral("File open fail:");
+    const QString third = QStringLiteral("File open fail: no firmware file was chosen");
     CFirmwareUpdateDlg *dialog = m_pDialog.get();
     CMessageBox::SetInterceptor([&, player](const CMessageBox::SRequest &request) {
         mostOpen = std::max(mostOpen, ++open);
@@ -639,11 +924,12 @@ void TestFirmwareUpdateDlg::closeBoxWorksWhileNoDownloadRuns()
     Open();
     Choose(WriteFirmware(SMALL_FIRMWARE));
     Button(CModalDialog::IDOK)->click();
-    QVERIFY(!Button(CModalDialog::IDCANCEL)->isEnabled());
-    // Waiting for a player that does not come: the close box still closes.
+    QCOMPARE(m_pDialog->State(), CFirmwareUpdateDlg::EState::Waiting);
+    // Waiting for a player that does not come: the close box closes at once.
     QVERIFY(m_pDialog->close());
     QVERIFY(!m_pDialog->isVisible());
     QCOMPARE(m_pDialog->result(), CModalDialog::IDCANCEL);
+    QCOMPARE(m_ended.size(), 1);
     QVERIFY(m_boxes.isEmpty());
 }
 

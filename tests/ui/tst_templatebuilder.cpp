@@ -173,6 +173,9 @@ void TestTemplateBuilder::controls_data()
     AddControl(135, BY_TEXT, "QLabel", QStringLiteral("Location : "), {66, 92, 34, 8});
     AddControl(135, 1042, "QLabel", none, {105, 92, 188, 19});
     AddControl(135, 1039, "QProgressBar", none, {7, 119, 295, 14});
+    // The player, and the update's state and outcome, in words.
+    AddControl(135, 1050, "QLabel", none, {7, 31, 295, 8});
+    AddControl(135, 1051, "QLabel", none, {7, 136, 295, 17});
     AddControl(135, 1, "QPushButton", QStringLiteral("Update"), {107, 155, 50, 14});
     AddControl(135, 2, "QPushButton", QStringLiteral("Cancel"), {163, 155, 50, 14});
 }
