@@ -73,13 +73,14 @@ void CFirmwareUpdateDlg::ShowPlayer()
 {
     if (!Manager())
         return;
-    const QString version = Manager()->GetDevice().firmversion;
     // Named as the window's status line names it.
-    Control<QLabel>(IDC_PLAYER)
-        ->setText(QStringLiteral("Player: %1, %2")
-                      .arg(CActionFeedback(*Manager()).Player(),
-                           version.isEmpty() ? QStringLiteral("firmware version not read")
-                                             : QStringLiteral("firmware %1").arg(version)));
+    const QString player = CActionFeedback(*Manager()).Player();
+    const QString version = Manager()->GetDevice().firmversion;
+    QString line = version.isEmpty()
+                       ? QStringLiteral("%1: its firmware version was not read").arg(player)
+                       : QStringLiteral("%1 runs firmware %2").arg(player, version);
+    line[0] = line.at(0).toUpper();
+    Control<QLabel>(IDC_PLAYER)->setText(line);
 }
 
 // The server goes with the dialog; uploads already running finish unheard,

@@ -72,9 +72,10 @@ private:
     // Chooses path through the dialog's "Choose File".
     void Choose(const QString &path);
     QString WriteFirmware(qint64 size);
-    // An image the simulated player installs as version (none: an image
-    // without a version, which it never installs), under name.
-    QString WriteImage(const QString &name, const QString &version);
+    // An image of size bytes the simulated player installs as version
+    // (none: an image without a version, which it never installs), under
+    // name.
+    QString WriteImage(const QString &name, const QString &version, qint64 size);
     // The manager hears players as the window's does, so that the player can
     // be found again after its restart; true once the player is listed.
     bool Hear();
@@ -107,7 +108,7 @@ constexpr qint64 LARGE_FIRMWARE = 48 * 1024 * 1024;
 constexpr qint64 SMALL_FIRMWARE = 300 * 1024;
 // The player stops reading, then gives up after this long.
 constexpr int STALLED_PLAYER_HOLD_MS = 500;
-const QString PLAYER_LINE = QStringLiteral("Player: 'Player 2' (127.0.0.2), firmware %1");
+const QString PLAYER_LINE = QStringLiteral("'Player 2' (127.0.0.2) runs firmware %1");
 const QString WAITING = QStringLiteral("waiting for the player to connect");
 const QString CHECKING = QStringLiteral("checking the new version");
 const QString UNCHECKED =
@@ -182,17 +183,7 @@ void TestFirmwareUpdateDlg::Choose(const QString &path)
 
 QString TestFirmwareUpdateDlg::WriteFirmware(qint64 size)
 {
-    QByteArray image = "KSFW 2.2.0\n";
-    image.reserve(size);
-    while (image.size() < size)
-        image.append(static_cast<char>(image.size() * 7 % 251));
-    const QString path = m_dir.filePath(QStringLiteral("firmware.bin"));
-    // Never written through: an earlier case may have left a FIFO there.
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
-        return {};
-    return path;
+    return WriteImage(QStringLiteral("firmware.bin"), QStringLiteral("2.2.0"), size);
 }
 
 void TestFirmwareUpdateDlg::UpdateWithoutDownload()
@@ -207,14 +198,16 @@ void TestFirmwareUpdateDlg::UpdateWithoutDownload()
     QVERIFY(m_boxes.isEmpty());
 }
 
-QString TestFirmwareUpdateDlg::WriteImage(const QString &name, const QString &version)
+QString TestFirmwareUpdateDlg::WriteImage(const QString &name, const QString &version, qint64 size)
 {
     QByteArray image = "no version line\n";
     if (!version.isEmpty())
         image = "KSFW " + version.toLatin1() + '\n';
-    while (image.size() < SMALL_FIRMWARE)
+    image.reserve(size);
+    while (image.size() < size)
         image.append(static_cast<char>(image.size() * 7 % 251));
     const QString path = m_dir.filePath(name);
+    // Never written through: an earlier case may have left a FIFO there.
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
@@ -335,7 +328,8 @@ void TestFirmwareUpdateDlg::wholeRoadEndsWithTheNewVersion()
 {
     QVERIFY(Hear());
     QVERIFY(ReadPlayer());
-    const QString path = WriteImage(QStringLiteral("ks210_2.2.0.bin"), QStringLiteral("2.2.0"));
+    const QString path =
+        WriteImage(QStringLiteral("ks210_2.2.0.bin"), QStringLiteral("2.2.0"), SMALL_FIRMWARE);
     QVERIFY(!path.isEmpty());
     Open();
     Choose(path);
@@ -433,7 +427,7 @@ void TestFirmwareUpdateDlg::versionAfterTheRestart()
     QVERIFY(ReadPlayer());
     Open();
     m_pDialog->SetVersionWaitMs(waitMs);
-    QVERIFY(UpdateToTheEnd(WriteImage(name, installs)));
+    QVERIFY(UpdateToTheEnd(WriteImage(name, installs, SMALL_FIRMWARE)));
 
     QCOMPARE(StateText(), state);
     QCOMPARE(m_ended, QStringList{state});
