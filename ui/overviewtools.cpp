@@ -7,9 +7,9 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QPushButton>
-#include <QSet>
 #include <QTableView>
 
+#include "chosenplayers.h"
 #include "filechooser.h"
 #include "inventory.h"
 #include "inventoryexport.h"
@@ -123,50 +123,18 @@ void COverviewTools::UpdateMenu()
     m_pApplyPlan->setEnabled(!IsBusy());
 }
 
-COverviewTools::SChosen COverviewTools::Chosen(bool configurableOnly) const
+CChosenPlayers COverviewTools::Chosen(bool configurableOnly) const
 {
-    const COverviewModel &model = m_overview.Model();
-    const QList<CDeviceSummary> devices = m_manager.GetDevices();
-    // Two players answering at one address cannot be told apart by what is
-    // sent there: neither is acted on.
-    QHash<QString, int> atAddress;
-    for (const CDeviceSummary &device : devices)
-        ++atAddress[device.ip];
-    SChosen chosen;
-    for (const QString &key : m_overview.Page().SelectedKeys()) {
-        // Only where the row's player answered in this search: a row
-        // remembered from before has no address to act on.
-        const QString ip = model.AnsweringIp(key);
-        const auto device =
-            std::find_if(devices.cbegin(), devices.cend(), [&](const CDeviceSummary &d) {
-                return !ip.isEmpty() && d.ip == ip && COverviewModel::Key(d) == key;
-            });
-        if (device == devices.cend() || atAddress.value(device->ip) > 1 ||
-            (configurableOnly && device->modelClass != PlayerKinds::DEVICE_PAGE_CLASS)) {
-            ++chosen.m_nLeftOut;
-            continue;
-        }
-        chosen.m_devices.append(*device);
-        chosen.m_keys.append(key);
-    }
-    return chosen;
+    return CChosenPlayers::From(m_overview.Model(), m_overview.Page().SelectedKeys(),
+                                m_manager.GetDevices(), configurableOnly);
 }
 
-bool COverviewTools::CheckChosen(const SChosen &chosen, const QString &refusal) const
+bool COverviewTools::CheckChosen(const CChosenPlayers &chosen, const QString &refusal) const
 {
-    if (!chosen.m_devices.isEmpty())
+    if (!chosen.IsEmpty())
         return true;
     m_status.ShowText(refusal);
     return false;
-}
-
-QString COverviewTools::LeftOutText(int leftOut, const QString &why)
-{
-    if (leftOut == 0)
-        return {};
-    if (leftOut == 1)
-        return QStringLiteral(" 1 chosen player was left out: %1.").arg(why);
-    return QStringLiteral(" %1 chosen players were left out: %2.").arg(leftOut).arg(why);
 }
 
 void COverviewTools::ShowOutcome(const QString &text, bool failed) const
@@ -177,12 +145,12 @@ void COverviewTools::ShowOutcome(const QString &text, bool failed) const
         CMessageBox::Show(text);
 }
 
-void COverviewTools::Run(const SChosen &chosen, const QString &doing, const QString &status,
+void COverviewTools::Run(const CChosenPlayers &chosen, const QString &doing, const QString &status,
                          CWorkerJob::Work work, Finish finish)
 {
     COverviewModel &model = m_overview.Model();
     model.ClearActions();
-    for (const QString &key : chosen.m_keys)
+    for (const QString &key : chosen.Keys())
         model.SetAction(key, doing, EAction::Running);
     m_finish = std::move(finish);
     m_bRunning = true;
@@ -213,7 +181,7 @@ void COverviewTools::ExportInventory()
 {
     if (IsBusy())
         return;
-    const SChosen chosen = Chosen(false);
+    const CChosenPlayers chosen = Chosen(false);
     if (!CheckChosen(chosen, QStringLiteral("None of the chosen players answered this search: "
                                             "there is nothing to export.")))
         return;
@@ -225,7 +193,7 @@ void COverviewTools::ExportInventory()
     const QString path = choice->Path();
     const CInventoryExport::EFormat format = CInventoryExport::FormatFor(path);
     // In the command line's order, so the two files compare line by line.
-    QList<CDeviceSummary> devices = chosen.m_devices;
+    QList<CDeviceSummary> devices = chosen.Devices();
     CSiteDiscovery::SortByAddress(devices);
     auto result = std::make_shared<SExport>();
     Run(
@@ -239,7 +207,9 @@ void COverviewTools::ExportInventory()
             result->m_bWritten =
                 CInventoryExport::Write(path, result->m_rows, format, &result->m_strError);
         },
-        [this, devices, result, path, leftOut = chosen.m_nLeftOut](bool cancelled) {
+        [this, devices, result, path,
+         leftOut = chosen.LeftOutText(QStringLiteral("they did not answer this search"))](
+            bool cancelled) {
             COverviewModel &model = m_overview.Model();
             int unread = 0;
             for (qsizetype i = 0; i < devices.size(); ++i) {
@@ -265,9 +235,7 @@ void COverviewTools::ExportInventory()
                 if (unread > 0)
                     text += QStringLiteral(" %1 could not be read; the file says why.")
                                 .arg(Players(unread));
-                ShowOutcome(text + LeftOutText(leftOut, QStringLiteral("they did not answer "
-                                                                       "this search")),
-                            false);
+                ShowOutcome(text + leftOut, false);
             } else if (cancelled) {
                 ShowOutcome(QStringLiteral("Export cancelled; nothing was written."), false);
             } else {
@@ -282,7 +250,7 @@ void COverviewTools::SavePlan()
 {
     if (IsBusy())
         return;
-    const SChosen chosen = Chosen(true);
+    const CChosenPlayers chosen = Chosen(true);
     if (!CheckChosen(chosen, QStringLiteral("None of the chosen players can be saved in a plan: "
                                             "only players of this tool's own models that "
                                             "answered this search can.")))
@@ -292,7 +260,7 @@ void COverviewTools::SavePlan()
     if (!choice)
         return;
     const QString path = choice->Path();
-    const QList<CDeviceSummary> devices = chosen.m_devices;
+    const QList<CDeviceSummary> devices = chosen.Devices();
     auto result = std::make_shared<SSavedPlan>();
     Run(
         chosen, QStringLiteral("reading\u2026"),
@@ -307,7 +275,7 @@ void COverviewTools::SavePlan()
             result->m_bWritten = CPlanWriter::Write(path, *plan, &result->m_strError);
         },
         [this, chosen, result, path](bool cancelled) {
-            for (const QString &key : chosen.m_keys) {
+            for (const QString &key : chosen.Keys()) {
                 if (result->m_bWritten)
                     m_overview.Model().SetAction(key, QStringLiteral("saved in the plan"),
                                                  EAction::Succeeded);
@@ -316,17 +284,17 @@ void COverviewTools::SavePlan()
                                                  cancelled ? EAction::Cancelled : EAction::Skipped);
             }
             if (result->m_bWritten) {
-                QString text = QStringLiteral("Plan of %1 saved to %2.")
-                                   .arg(Players(chosen.m_devices.size()), path);
+                QString text =
+                    QStringLiteral("Plan of %1 saved to %2.").arg(Players(chosen.Count()), path);
                 const QStringList variables = PasswordVariables(result->m_plan);
                 if (!variables.isEmpty())
                     text += QStringLiteral(" It holds no password: set %1 before applying it.")
                                 .arg(variables.join(QStringLiteral(", ")));
-                ShowOutcome(text + LeftOutText(chosen.m_nLeftOut,
-                                               QStringLiteral("only players of this tool's own "
-                                                              "models that answered this search "
-                                                              "are saved")),
-                            false);
+                ShowOutcome(
+                    text + chosen.LeftOutText(QStringLiteral("only players of this tool's own "
+                                                             "models that answered this search "
+                                                             "are saved")),
+                    false);
             } else if (cancelled) {
                 ShowOutcome(QStringLiteral("Saving the plan was cancelled; nothing was written."),
                             false);
@@ -345,20 +313,9 @@ void COverviewTools::ApplyPlan()
     if (!choice)
         return;
     const QString path = choice->Path();
-    // A plan file never holds a password: each comes from the variable the
-    // plan names, or, where it is not set, from the user, once a variable.
-    QHash<QString, std::optional<QString>> asked;
-    const CPlan::Environment environment = [this, &asked](const QString &name) {
-        if (name.isEmpty())
-            return std::optional<QString>();
-        if (qEnvironmentVariableIsSet(qPrintable(name)))
-            return std::optional<QString>(qEnvironmentVariable(qPrintable(name)));
-        if (!asked.contains(name))
-            asked.insert(name, CPlanPasswordPrompt::Ask(name, m_pWindow));
-        return asked.value(name);
-    };
     QString error;
-    const std::optional<QList<CPlanEntry>> plan = CPlan::Load(path, environment, &error);
+    const std::optional<QList<CPlanEntry>> plan =
+        CPlan::Load(path, CPlanPasswordPrompt::Environment(m_pWindow), &error);
     if (!plan) {
         ShowOutcome(QStringLiteral("The plan could not be opened: %1").arg(error), true);
         return;
@@ -390,21 +347,21 @@ void COverviewTools::Rename()
 {
     if (IsBusy())
         return;
-    const SChosen chosen = Chosen(true);
+    const CChosenPlayers chosen = Chosen(true);
     if (!CheckChosen(chosen, QStringLiteral("None of the chosen players can be renamed: only "
                                             "players of this tool's own models that answered "
                                             "this search can.")))
         return;
     QHash<QString, QString> names; // by address
     {
-        CRenameDlg dialog(chosen.m_devices, m_pWindow);
+        CRenameDlg dialog(chosen.Devices(), m_pWindow);
         if (dialog.exec() != QDialog::Accepted)
             return;
         for (const CRenamePattern::CRow &row : dialog.Rows())
             names.insert(row.m_strPlayer, row.m_strNew);
     }
     QStringList players;
-    for (const CDeviceSummary &device : chosen.m_devices)
+    for (const CDeviceSummary &device : chosen.Devices())
         players.append(device.ip);
     auto results = std::make_shared<QList<CPlayerResult>>();
     Run(
@@ -426,9 +383,9 @@ void COverviewTools::Rename()
         [this, chosen, names, results](bool) {
             int renamed = 0;
             int failed = 0;
-            for (qsizetype i = 0; i < chosen.m_devices.size(); ++i) {
-                const CDeviceSummary &device = chosen.m_devices.at(i);
-                const QString &key = chosen.m_keys.at(i);
+            for (qsizetype i = 0; i < chosen.Count(); ++i) {
+                const CDeviceSummary &device = chosen.Devices().at(i);
+                const QString &key = chosen.Keys().at(i);
                 const CPlayerResult result =
                     i < results->size()
                         ? results->at(i)
@@ -453,19 +410,17 @@ void COverviewTools::Rename()
                     result.m_bCancelled ? EAction::Cancelled : EAction::Failed);
             }
             emit DeviceListChanged();
-            QString text = QStringLiteral("Renamed %1 of %2.")
-                               .arg(renamed)
-                               .arg(Players(chosen.m_devices.size()));
+            QString text =
+                QStringLiteral("Renamed %1 of %2.").arg(renamed).arg(Players(chosen.Count()));
             if (failed > 0)
                 text += failed == 1 ? QStringLiteral(" 1 player was not renamed; the overview "
                                                      "says why.")
                                     : QStringLiteral(" %1 players were not renamed; the "
                                                      "overview says why.")
                                           .arg(failed);
-            ShowOutcome(text + LeftOutText(chosen.m_nLeftOut,
-                                           QStringLiteral("only players of this tool's own "
-                                                          "models that answered this search "
-                                                          "can be renamed")),
+            ShowOutcome(text + chosen.LeftOutText(QStringLiteral("only players of this tool's own "
+                                                                 "models that answered this search "
+                                                                 "can be renamed")),
                         false);
         });
 }

@@ -2,16 +2,13 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
-#include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
-#include "devicesummary.h"
 #include "workerjob.h"
 
+class CChosenPlayers;
 class COverviewController;
 class CSetupManager;
 class CStatusLine;
@@ -59,27 +56,17 @@ signals:
     void SearchRequested();
 
 private:
-    // The chosen rows' players that answered this search, in the order
-    // shown, with their rows' keys; those left out are counted.
-    struct SChosen
-    {
-        QList<CDeviceSummary> m_devices;
-        QStringList m_keys;
-        int m_nLeftOut = 0;
-    };
     using Finish = std::function<void(bool cancelled)>;
 
     bool IsBusy() const;
-    SChosen Chosen(bool configurableOnly) const;
+    CChosenPlayers Chosen(bool configurableOnly) const;
     // Says refusal when no chosen player can be acted on.
-    bool CheckChosen(const SChosen &chosen, const QString &refusal) const;
-    void Run(const SChosen &chosen, const QString &doing, const QString &status,
+    bool CheckChosen(const CChosenPlayers &chosen, const QString &refusal) const;
+    void Run(const CChosenPlayers &chosen, const QString &doing, const QString &status,
              CWorkerJob::Work work, Finish finish);
     void OnFinished();
     void UpdateMenu();
     void ShowOutcome(const QString &text, bool failed) const;
-    // ", 2 chosen players were left out: they did not answer this search".
-    static QString LeftOutText(int leftOut, const QString &why);
 
     CSetupManager &m_manager;
     COverviewController &m_overview;

@@ -1,6 +1,9 @@
 #include "planpasswordprompt.h"
 
+#include <memory>
+
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,4 +53,18 @@ std::optional<QString> CPlanPasswordPrompt::Ask(const QString &variable, QWidget
     if (prompt.exec() != QDialog::Accepted)
         return std::nullopt;
     return prompt.PasswordEdit()->text();
+}
+
+CPlan::Environment CPlanPasswordPrompt::Environment(QWidget *parent)
+{
+    auto asked = std::make_shared<QHash<QString, std::optional<QString>>>();
+    return [parent, asked](const QString &name) -> std::optional<QString> {
+        if (name.isEmpty())
+            return std::nullopt;
+        if (qEnvironmentVariableIsSet(qPrintable(name)))
+            return qEnvironmentVariable(qPrintable(name));
+        if (!asked->contains(name))
+            asked->insert(name, Ask(name, parent));
+        return asked->value(name);
+    };
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "plan.h"
+
 class QLineEdit;
 
 // A plan never holds a password: it names the environment variable to take
@@ -23,6 +25,9 @@ public:
 
     // Nothing when the user cancelled.
     static std::optional<QString> Ask(const QString &variable, QWidget *parent);
+    // For one plan being opened: a variable's value when it is set, else
+    // what the user types, asked once a variable.
+    static CPlan::Environment Environment(QWidget *parent);
 
 private:
     QLineEdit *m_pPassword;

@@ -1,11 +1,11 @@
 #include <QFile>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "clirun.h"
 #include "isolatednetwork.h"
+#include "requestoperations.h"
 #include "simnetwork.h"
 
 namespace {
@@ -36,26 +36,6 @@ QByteArray SitePlan(const QString &firmware)
 ])")
         .arg(PASSWORD_VARIABLE, firmware)
         .toUtf8();
-}
-
-QStringList Operations(const QList<QByteArray> &requests)
-{
-    static const QRegularExpression operation(QStringLiteral("operation=\"([^\"]+)\""));
-    QStringList operations;
-    for (const QByteArray &request : requests)
-        operations.append(operation.match(QString::fromUtf8(request)).captured(1));
-    return operations;
-}
-
-// Requests that change something, as opposed to those that read.
-QStringList Changes(const QList<QByteArray> &requests)
-{
-    QStringList changes;
-    for (const QString &operation : Operations(requests)) {
-        if (!operation.startsWith(QLatin1String("get")))
-            changes.append(operation);
-    }
-    return changes;
 }
 
 QHash<QString, QJsonObject> ByUdn(const QJsonArray &array)
@@ -194,12 +174,12 @@ void TestCliApply::siteIsBroughtToThePlanThenUnchanged()
     QCOMPARE(m_network.CurrentAddress(FIRST), MOVED);
     QCOMPARE(m_network.State(FIRST).m_strDeviceName, QStringLiteral("Kitchen"));
     QVERIFY(!m_network.State(FIRST).m_wifiOn);
-    QCOMPARE(Changes(m_network.ReceivedRequests(FIRST)),
+    QCOMPARE(CRequestOperations::Changes(m_network.ReceivedRequests(FIRST)),
              (QStringList{QStringLiteral("setDeviceName"), QStringLiteral("setWifiOnOff"),
                           QStringLiteral("setLanSetup"), QStringLiteral("rebootDevice")}));
     QCOMPARE(m_network.State(SECOND).m_strDeviceName, QStringLiteral("Office"));
     QVERIFY(m_network.State(SECOND).m_accessPoints[1].m_connected);
-    QCOMPARE(Changes(m_network.ReceivedRequests(SECOND)),
+    QCOMPARE(CRequestOperations::Changes(m_network.ReceivedRequests(SECOND)),
              (QStringList{QStringLiteral("setDeviceName"), QStringLiteral("connectAp")}));
     QCOMPARE(m_network.State(THIRD).m_strFirmVersion, QStringLiteral("3.0.0"));
     QCOMPARE(m_network.Downloads(THIRD).size(), 1);
@@ -221,7 +201,7 @@ void TestCliApply::siteIsBroughtToThePlanThenUnchanged()
     QList<QByteArray> later =
         m_network.ReceivedRequests(FIRST) + m_network.ReceivedRequests(SECOND);
     QVERIFY(later.size() > before);
-    QCOMPARE(Changes(later.mid(before)), QStringList());
+    QCOMPARE(CRequestOperations::Changes(later.mid(before)), QStringList());
     QCOMPARE(m_network.Downloads(THIRD).size(), 1);
 }
 
@@ -247,7 +227,7 @@ void TestCliApply::dryRunShowsEachFieldAndSendsNothing()
                                           "  wlan.dns2: unchanged\n"
                                           "uuid:kestavon-0099: missing\n"));
     for (const QString &ip : {FIRST, SECOND, THIRD})
-        QCOMPARE(Changes(m_network.ReceivedRequests(ip)), QStringList());
+        QCOMPARE(CRequestOperations::Changes(m_network.ReceivedRequests(ip)), QStringList());
 }
 
 void TestCliApply::csvPlanIsTheSame()
@@ -377,7 +357,7 @@ void TestCliApply::failedStepIsNamedAndStopsThePlayer()
     QCOMPARE(failed.value(QStringLiteral("error")).toString(),
              QStringLiteral("wifi: tavrion setup error : command=setWifiOnOff, errcode =0"));
     // Nothing after the failed step: no set-up, no reboot, still at its address.
-    QCOMPARE(Changes(m_network.ReceivedRequests(FIRST)),
+    QCOMPARE(CRequestOperations::Changes(m_network.ReceivedRequests(FIRST)),
              (QStringList{QStringLiteral("setDeviceName"), QStringLiteral("setWifiOnOff")}));
     QCOMPARE(m_network.CurrentAddress(FIRST), FIRST);
     // The others went on.
@@ -414,7 +394,7 @@ void TestCliApply::eachChangeSaysWhetherItTookEffect()
     QVERIFY(expected.size() > 2);
     QCOMPARE(States(first), expected);
     // Read back after the failure.
-    const QStringList operations = Operations(m_network.ReceivedRequests(FIRST));
+    const QStringList operations = CRequestOperations::Of(m_network.ReceivedRequests(FIRST));
     QVERIFY2(operations.lastIndexOf(QStringLiteral("getDeviceName")) >
                  operations.indexOf(QStringLiteral("setWifiOnOff")),
              qPrintable(operations.join(QLatin1Char(' '))));
@@ -522,7 +502,7 @@ void TestCliApply::setUpNotInUseAfterItsReboot()
              QJsonArray{QStringLiteral("lan")});
     QCOMPARE(States(second), (QHash<QString, QString>{
                                  {QStringLiteral("lan.ip"), QStringLiteral("pending reboot")}}));
-    QCOMPARE(Changes(m_network.ReceivedRequests(FIRST).mid(before)),
+    QCOMPARE(CRequestOperations::Changes(m_network.ReceivedRequests(FIRST).mid(before)),
              QStringList{QStringLiteral("rebootDevice")});
 }
 
@@ -556,7 +536,7 @@ void TestCliApply::storedSetupIsRebootedByALaterRun()
                                               "  lan.gateway: unchanged\n"
                                               "  lan.dns1: unchanged\n"
                                               "  lan.dns2: unchanged\n"));
-        QCOMPARE(Changes(m_network.ReceivedRequests(FIRST)), QStringList());
+        QCOMPARE(CRequestOperations::Changes(m_network.ReceivedRequests(FIRST)), QStringList());
         QCOMPARE(m_network.CurrentAddress(FIRST), FIRST);
         return;
     }
@@ -573,7 +553,7 @@ void TestCliApply::storedSetupIsRebootedByALaterRun()
                                      {QStringLiteral("to"), MOVED},
                                      {QStringLiteral("state"), QStringLiteral("applied")}}}));
     // Only the reboot: the stored set-up is not sent again.
-    QCOMPARE(Changes(m_network.ReceivedRequests(FIRST)),
+    QCOMPARE(CRequestOperations::Changes(m_network.ReceivedRequests(FIRST)),
              QStringList{QStringLiteral("rebootDevice")});
     QCOMPARE(m_network.CurrentAddress(FIRST), MOVED);
 }
@@ -619,7 +599,7 @@ void TestCliApply::playerClaimedTwiceGetsNothing()
     QCOMPARE(refused.value(QStringLiteral("error")).toString(), error);
     QCOMPARE(refused.value(QStringLiteral("player")), QJsonValue(QJsonValue::Null));
     for (const QString &ip : {FIRST, SECOND}) {
-        QCOMPARE(Changes(m_network.ReceivedRequests(ip)), QStringList());
+        QCOMPARE(CRequestOperations::Changes(m_network.ReceivedRequests(ip)), QStringList());
         QCOMPARE(m_network.State(ip).m_strDeviceName, CSimPlayerConfig::ForAddress(ip).m_strName);
     }
     // The plan's other entries go on.

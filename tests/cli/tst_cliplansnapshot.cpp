@@ -7,6 +7,7 @@
 #include "clirun.h"
 #include "devicesummary.h"
 #include "isolatednetwork.h"
+#include "requestoperations.h"
 #include "plansnapshot.h"
 #include "planwriter.h"
 #include "simnetwork.h"
@@ -61,18 +62,6 @@ QList<CDeviceSummary> Devices(const QList<CSimPlayerConfig> &configs)
         devices.append(device);
     }
     return devices;
-}
-
-QStringList Changes(const QList<QByteArray> &requests)
-{
-    QStringList changes;
-    for (const QByteArray &request : requests) {
-        const qsizetype at = request.indexOf("operation=\"");
-        const QByteArray operation = request.mid(at + 11, request.indexOf('"', at + 11) - at - 11);
-        if (!operation.startsWith("get"))
-            changes.append(QString::fromLatin1(operation));
-    }
-    return changes;
 }
 
 } // namespace
@@ -139,7 +128,7 @@ void TestCliPlanSnapshot::savedPlanDryRunsAsUnchanged()
         QCOMPARE(outcome.toObject().value(QStringLiteral("changes")).toArray(), QJsonArray());
     }
     for (const QString &ip : {JOINED, WIRED, OPEN})
-        QCOMPARE(Changes(m_network.ReceivedRequests(ip)), QStringList());
+        QCOMPARE(CRequestOperations::Changes(m_network.ReceivedRequests(ip)), QStringList());
 }
 
 void TestCliPlanSnapshot::planApplyWouldRefuseIsNotWritten()

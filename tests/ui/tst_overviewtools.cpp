@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 
 #include "applytablemodel.h"
 #include "filechooser.h"
+#include "filereaddenial.h"
 #include "inventory.h"
 #include "inventoryexport.h"
 #include "mainwindowfixture.h"
@@ -25,6 +25,7 @@
 #include "planapplydlg.h"
 #include "planpasswordprompt.h"
 #include "renamedlg.h"
+#include "requestoperations.h"
 #include "seenplayers.h"
 #include "sitediscovery.h"
 #include "statusline.h"
@@ -58,26 +59,6 @@ QList<CSimPlayerConfig> Players()
     for (CSimPlayerConfig &player : players)
         player.m_state.m_accessPoints.first().m_strPassword = HOME_PASSWORD;
     return players;
-}
-
-QStringList Operations(const QList<QByteArray> &requests)
-{
-    static const QRegularExpression operation(QStringLiteral("operation=\"([^\"]+)\""));
-    QStringList operations;
-    for (const QByteArray &request : requests)
-        operations.append(operation.match(QString::fromUtf8(request)).captured(1));
-    return operations;
-}
-
-// The requests that change something, as opposed to those that read.
-QStringList Changes(const QList<QByteArray> &requests)
-{
-    QStringList changes;
-    for (const QString &operation : Operations(requests)) {
-        if (!operation.startsWith(QLatin1String("get")))
-            changes.append(operation);
-    }
-    return changes;
 }
 
 QByteArray ReadFile(const QString &path)
@@ -327,7 +308,8 @@ void TestOverviewTools::savedPlanDryRunsAsUnchanged()
     QCOMPARE(statuses, (QStringList{QStringLiteral("unchanged"), QStringLiteral("unchanged")}));
     QCOMPARE(summary, QStringLiteral("Dry run: 2 unchanged. There is nothing to apply."));
     for (const QString &ip : {FORMULA, KITCHEN})
-        QCOMPARE(Changes(m_pFixture->Network().ReceivedRequests(ip)), QStringList());
+        QCOMPARE(CRequestOperations::Changes(m_pFixture->Network().ReceivedRequests(ip)),
+                 QStringList());
     QVERIFY(m_pFixture->Network().ReceivedRequests(FORMULA).size() > before);
     QVERIFY(m_pBoxes->Texts().isEmpty());
 }
@@ -345,6 +327,24 @@ void TestOverviewTools::fileProblemsNameTheFileAndWhy()
     QCOMPARE(m_pBoxes->Texts(), QStringList{text});
     QCOMPARE(m_pFixture->Window().StatusLine().Text(), text);
 
+    // A plan the user may not read says so in the system's words.
+    const QString locked = m_dir.filePath(QStringLiteral("locked.json"));
+    QFile file(locked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[]");
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    ChooseFile(locked);
+    {
+        const CFileReadDenial denial;
+        m_pFixture->Window().OverviewTools().ApplyPlan();
+    }
+    QCOMPARE(m_pBoxes->Texts().size(), 2);
+    QCOMPARE(m_pBoxes->Texts().last(),
+             QStringLiteral("The plan could not be opened: plan '%1' cannot be read (Permission "
+                            "denied)")
+                 .arg(locked));
+
     // A file that cannot be written names itself and why.
     ChooseAll();
     const QString folder = m_dir.filePath(QStringLiteral("folder.json"));
@@ -352,7 +352,7 @@ void TestOverviewTools::fileProblemsNameTheFileAndWhy()
     ChooseFile(folder);
     m_pFixture->Window().OverviewTools().SavePlan();
     QVERIFY(WaitUntilIdle());
-    QCOMPARE(m_pBoxes->Texts().size(), 2);
+    QCOMPARE(m_pBoxes->Texts().size(), 3);
     QVERIFY2(m_pBoxes->Texts().last().startsWith(
                  QStringLiteral("The plan was not saved: '%1' cannot be written: ").arg(folder)),
              qPrintable(m_pBoxes->Texts().last()));
@@ -390,7 +390,7 @@ void TestOverviewTools::appliedPlanRetriesOnlyWhatFailed()
         applied = statuses();
         retryWasOffered = apply->RetryButton()->isEnabled();
         network.ClearFaults(KITCHEN);
-        formulaAfterApply = Operations(network.ReceivedRequests(FORMULA));
+        formulaAfterApply = CRequestOperations::Of(network.ReceivedRequests(FORMULA));
         apply->RetryButton()->click();
         if (!idle())
             return;
@@ -404,10 +404,10 @@ void TestOverviewTools::appliedPlanRetriesOnlyWhatFailed()
     QVERIFY(retryWasOffered);
     QCOMPARE(retried, (QStringList{QStringLiteral("ok"), QStringLiteral("ok")}));
     // The retry went to the kitchen alone.
-    QCOMPARE(Operations(network.ReceivedRequests(FORMULA)), formulaAfterApply);
+    QCOMPARE(CRequestOperations::Of(network.ReceivedRequests(FORMULA)), formulaAfterApply);
     QCOMPARE(network.State(FORMULA).m_strDeviceName, QStringLiteral("Lounge"));
     QCOMPARE(network.State(KITCHEN).m_strDeviceName, QStringLiteral("Office"));
-    QCOMPARE(Changes(network.ReceivedRequests(KITCHEN)),
+    QCOMPARE(CRequestOperations::Changes(network.ReceivedRequests(KITCHEN)),
              QStringList{QStringLiteral("setDeviceName")});
     // Applied, so the window searches again and lists the new names.
     QVERIFY(m_pFixture->Settle());
@@ -442,7 +442,7 @@ void TestOverviewTools::cancelledPlanReportsNothingUndoneAsDone()
         if (!network.WaitForRequests(KITCHEN, sent + 1, WAIT_MS) ||
             !QTest::qWaitFor(
                 [&] {
-                    return Operations(network.ReceivedRequests(KITCHEN))
+                    return CRequestOperations::Of(network.ReceivedRequests(KITCHEN))
                         .contains(QStringLiteral("setDeviceName"));
                 },
                 WAIT_MS))
@@ -509,7 +509,8 @@ void TestOverviewTools::renameByPatternReachesThePlayers()
              qPrintable(model.ActionText(kitchenKey)));
     QCOMPARE(model.Seen(kitchenKey).m_strName, QStringLiteral("Kitchen"));
     QVERIFY(m_pFixture->Line(QStringLiteral("Kitchen")) >= 0);
-    QCOMPARE(Changes(m_pFixture->Network().ReceivedRequests(HALL)), QStringList());
+    QCOMPARE(CRequestOperations::Changes(m_pFixture->Network().ReceivedRequests(HALL)),
+             QStringList());
     QCOMPARE(window.StatusLine().Text(),
              QStringLiteral("Renamed 1 of 2 players. 1 player was not renamed; the overview says "
                             "why. 1 chosen player was left out: only players of this tool's own "
