@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -13,6 +15,7 @@
 #include "firmwareimage.h"
 #include "mainwindowfixture.h"
 #include "messageboxrecorder.h"
+#include "modalwatcher.h"
 #include "overviewpage.h"
 #include "seenplayers.h"
 #include "statusline.h"
@@ -85,6 +88,8 @@ private slots:
     void chosenRowsBecomePlayersOrSayWhyNot_data();
     void chosenRowsBecomePlayersOrSayWhyNot();
     void firmwareReportsEachPlayersOutcome();
+    void firmwareAsksForAVersionTheNameLacksAndRefusesBadInput_data();
+    void firmwareAsksForAVersionTheNameLacksAndRefusesBadInput();
     void whileDownloadingTheWindowWaitsAndCancelCutsEveryDownload();
     void commandAsksWithTheCountAndActsOnAllOrNone_data();
     void commandAsksWithTheCountAndActsOnAllOrNone();
@@ -296,6 +301,71 @@ void TestBatchActions::firmwareReportsEachPlayersOutcome()
         QVERIFY(!download.m_complete);
 }
 
+void TestBatchActions::firmwareAsksForAVersionTheNameLacksAndRefusesBadInput_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("exists");
+    // Null: the version dialog is cancelled; none is expected when the name
+    // gives the version or the file cannot be read.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");
+    const QString refused = u"Expected version: give the version the players should run"_s;
+    QTest::newRow("a version typed in is named in the question")
+        << u"firmware.bin"_s << true << u" 3.0.0 "_s
+        << u"Update the firmware of 2 players to 3.0.0 with \"firmware.bin\"?"_s;
+    QTest::newRow("an empty version is refused naming the field")
+        << u"firmware.bin"_s << true << u""_s << refused;
+    QTest::newRow("a version of two words is refused naming the field")
+        << u"firmware.bin"_s << true << u"3.0 beta"_s << refused;
+    QTest::newRow("a cancelled version asks nothing more")
+        << u"firmware.bin"_s << true << QString() << QString();
+    QTest::newRow("a file that cannot be read is named with the reason")
+        << u"missing.bin"_s << false << QString()
+        << u"File open fail: %1/missing.bin does not exist."_s;
+}
+
+// The question (when there is one) is answered No: nothing is ever sent.
+void TestBatchActions::firmwareAsksForAVersionTheNameLacksAndRefusesBadInput()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, exists);
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    QVERIFY(m_dir.isValid());
+    const QStringList addresses = {u"127.0.0.2"_s, u"127.0.0.3"_s};
+    CMainWindowFixture fixture;
+    QVERIFY(StartWindow(fixture, Players(addresses)));
+    const QString path =
+        exists ? WriteImage(fileName, "KSFW 3.0.0\n", IMAGE_PAYLOAD) : m_dir.filePath(fileName);
+    QVERIFY(!path.isEmpty());
+    ChooseFile(path);
+    CModalWatcher watcher;
+    if (exists) {
+        watcher.Expect([typed](QDialog *dialog) {
+            if (typed.isNull()) {
+                dialog->reject();
+                return;
+            }
+            dialog->findChild<QLineEdit *>()->setText(typed);
+            dialog->accept();
+        });
+    }
+    CMessageBoxRecorder recorder(QMessageBox::No);
+    fixture.Window().BatchActions().FirmwareButton()->click();
+
+    QCOMPARE(watcher.Pending(), 0);
+    const QString expected = box.contains(u"%1"_s) ? box.arg(m_dir.path()) : box;
+    QCOMPARE(recorder.Texts().size(), expected.isEmpty() ? 0 : 1);
+    if (!expected.isEmpty())
+        QVERIFY2(recorder.Texts().first().startsWith(expected),
+                 qPrintable(recorder.Texts().first()));
+    QVERIFY(!fixture.Window().BatchActions().IsRunning());
+    for (const QString &ip : addresses) {
+        QCOMPARE(Requests(fixture.Network(), ip, u"updateFirmware"_s), 0);
+        QCOMPARE(Action(fixture, ip), QString());
+    }
+}
+
 // Two players stop reading mid-download: the window refuses what would
 // disturb them, and Cancel cuts both, reported as cancelled, never done.
 void TestBatchActions::whileDownloadingTheWindowWaitsAndCancelCutsEveryDownload()
@@ -330,6 +400,14 @@ void TestBatchActions::whileDownloadingTheWindowWaitsAndCancelCutsEveryDownload(
     QVERIFY2(line.Text().contains(u"does not open now"_s), qPrintable(line.Text()));
     QVERIFY(!fixture.Window().MainView().isVisible());
     QVERIFY(fixture.Window().Overview().isVisible());
+    // The checks and a range search would take the discovery from under the
+    // batch: neither opens.
+    for (QPushButton *button : {line.DiagnoseButton(), line.ScanRangeButton()}) {
+        button->click();
+        QVERIFY2(line.Text().contains(u"waits: a firmware update of 2 players is under way"_s),
+                 qPrintable(line.Text()));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
     QVERIFY(fixture.Window().Overview().CancelButton()->isVisible());
     QVERIFY(!batch.FirmwareButton()->isEnabled());
 
