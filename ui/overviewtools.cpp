@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "applytablemodel.h"
 #include "chosenplayers.h"
 #include "filechooser.h"
 #include "inventory.h"
@@ -337,10 +338,39 @@ void COverviewTools::ApplyPlan()
     UpdateMenu();
     // Once sent, players may answer with new names or at new addresses: the
     // search that follows says what it finds; the dialog said how it went.
-    if (dialog.HasApplied())
+    if (dialog.HasApplied()) {
+        ShowPlanOutcomes(dialog.Model());
         emit SearchRequested();
-    else if (!summary.isEmpty())
+    } else if (!summary.isEmpty()) {
         m_status.ShowText(QStringLiteral("Plan %1: %2").arg(path, summary));
+    }
+}
+
+// The rows of the players a plan was sent to keep what became of each,
+// once the dialog has gone.
+void COverviewTools::ShowPlanOutcomes(const CApplyTableModel &table)
+{
+    using S = CApplyOutcome::EStatus;
+    COverviewModel &model = m_overview.Model();
+    model.ClearActions();
+    for (int entry = 0; entry < table.Plan().size(); ++entry) {
+        const std::optional<CApplyOutcome> outcome = table.Outcome(entry);
+        if (!outcome)
+            continue;
+        // Rows are keyed by udn, or by address for a player that announced none.
+        const QString key = outcome->m_strUdn.isEmpty() ? outcome->m_strPlayer : outcome->m_strUdn;
+        QString text = QStringLiteral("plan: %1").arg(CApplyOutcome::StatusName(outcome->m_status));
+        if (!outcome->m_strError.isEmpty())
+            text += QStringLiteral(", ") + outcome->m_strError;
+        EAction state = EAction::Failed;
+        if (outcome->m_status == S::Ok || outcome->m_status == S::Unchanged)
+            state = EAction::Succeeded;
+        else if (outcome->m_status == S::Cancelled)
+            state = EAction::Cancelled;
+        else if (outcome->m_status == S::Planned)
+            state = EAction::Skipped;
+        model.SetAction(key, text, state);
+    }
 }
 
 void COverviewTools::Rename()

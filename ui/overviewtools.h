@@ -8,6 +8,7 @@
 
 #include "workerjob.h"
 
+class CApplyTableModel;
 class CChosenPlayers;
 class COverviewController;
 class CSetupManager;
@@ -67,6 +68,7 @@ private:
     void OnFinished();
     void UpdateMenu();
     void ShowOutcome(const QString &text, bool failed) const;
+    void ShowPlanOutcomes(const CApplyTableModel &table);
 
     CSetupManager &m_manager;
     COverviewController &m_overview;

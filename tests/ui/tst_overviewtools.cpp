@@ -409,6 +409,13 @@ void TestOverviewTools::appliedPlanRetriesOnlyWhatFailed()
     QCOMPARE(network.State(KITCHEN).m_strDeviceName, QStringLiteral("Office"));
     QCOMPARE(CRequestOperations::Changes(network.ReceivedRequests(KITCHEN)),
              QStringList{QStringLiteral("setDeviceName")});
+    // The rows keep what became of their players.
+    const COverviewModel &model = m_pFixture->Window().OverviewModel();
+    for (const QString &key :
+         {QStringLiteral("uuid:kestavon-0002"), QStringLiteral("uuid:kestavon-0003")}) {
+        QCOMPARE(model.ActionText(key), QStringLiteral("plan: ok"));
+        QCOMPARE(model.ActionState(key), COverviewModel::EActionState::Succeeded);
+    }
     // Applied, so the window searches again and lists the new names.
     QVERIFY(m_pFixture->Settle());
     QVERIFY(QTest::qWaitFor([this] { return m_pFixture->Line(QStringLiteral("Office")) >= 0; },
@@ -460,6 +467,8 @@ void TestOverviewTools::cancelledPlanReportsNothingUndoneAsDone()
     QCOMPARE(kitchen, QStringLiteral("cancelled"));
     QVERIFY2(summary.startsWith(QStringLiteral("Cancelled: ")), qPrintable(summary));
     QVERIFY(!m_pFixture->Window().Overview().IsActionRunning());
+    QCOMPARE(m_pFixture->Window().OverviewModel().ActionState(QStringLiteral("uuid:kestavon-0003")),
+             COverviewModel::EActionState::Cancelled);
     QVERIFY(m_pFixture->Window().OverviewTools().ApplyPlanAction()->isEnabled());
     network.ClearFaults(KITCHEN);
 }
