@@ -289,7 +289,8 @@ void COverviewTools::SavePlan()
                     QStringLiteral("Plan of %1 saved to %2.").arg(Players(chosen.Count()), path);
                 const QStringList variables = PasswordVariables(result->m_plan);
                 if (!variables.isEmpty())
-                    text += QStringLiteral(" It holds no password: set %1 before applying it.")
+                    text += QStringLiteral(" It holds no password: applying it takes each from "
+                                           "%1 when set, else asks for it.")
                                 .arg(variables.join(QStringLiteral(", ")));
                 ShowOutcome(
                     text + chosen.LeftOutText(QStringLiteral("only players of this tool's own "

@@ -259,11 +259,13 @@ void TestOverviewTools::savedPlanDryRunsAsUnchanged()
     COverviewTools &tools = m_pFixture->Window().OverviewTools();
     tools.SavePlanAction()->trigger();
     QVERIFY(WaitUntilIdle());
-    QCOMPARE(m_pFixture->Window().StatusLine().Text(),
-             QStringLiteral("Plan of 2 players saved to %1. It holds no password: set %2 before "
-                            "applying it. 1 chosen player was left out: only players of this "
-                            "tool's own models that answered this search are saved.")
-                 .arg(path, HOME_VARIABLE));
+    QCOMPARE(
+        m_pFixture->Window().StatusLine().Text(),
+        QStringLiteral("Plan of 2 players saved to %1. It holds no password: applying it takes "
+                       "each from %2 when set, else asks for it. 1 chosen player was left out: "
+                       "only players of this tool's own models that answered this search are "
+                       "saved.")
+            .arg(path, HOME_VARIABLE));
     const QByteArray saved = ReadFile(path);
     const QJsonArray entries = QJsonDocument::fromJson(saved).array();
     QCOMPARE(entries.size(), 2);
