@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
@@ -11,6 +12,7 @@
 
 #include "batchactions.h"
 #include "batchtargets.h"
+#include "fakeadaptersource.h"
 #include "filechooser.h"
 #include "firmwareimage.h"
 #include "mainwindowfixture.h"
@@ -44,6 +46,8 @@ const QString UPDATED = u"127.0.0.2"_s;
 const QString REFUSING = u"127.0.0.3"_s;
 const QString BREAKING_OFF = u"127.0.0.4"_s;
 const QString STAYING_OLD = u"127.0.0.5"_s;
+const QString PLAYERS_NETWORK_ADDRESS = u"127.0.0.1"_s;
+const QString EMPTY_NETWORK_ADDRESS = u"127.0.5.1"_s;
 // Of a class configured through its own web page.
 const QString WEB_PAGE_PLAYER = u"127.0.0.6"_s;
 
@@ -95,7 +99,10 @@ private slots:
     void commandAsksWithTheCountAndActsOnAllOrNone();
 
 private:
-    bool StartWindow(CMainWindowFixture &fixture, const QList<CSimPlayerConfig> &players);
+    // twoNetworks: the window's adapter has a second address, on a network
+    // without players.
+    bool StartWindow(CMainWindowFixture &fixture, const QList<CSimPlayerConfig> &players,
+                     bool twoNetworks = false);
     QString WriteImage(const QString &name, const QByteArray &head, qint64 size);
     static void ChooseFile(const QString &path);
     static QString KeyOf(const COverviewModel &model, const QString &ip);
@@ -117,14 +124,29 @@ void TestBatchActions::cleanup()
 }
 
 bool TestBatchActions::StartWindow(CMainWindowFixture &fixture,
-                                   const QList<CSimPlayerConfig> &players)
+                                   const QList<CSimPlayerConfig> &players, bool twoNetworks)
 {
+    if (twoNetworks) {
+        fixture.SetAdapters(std::make_shared<CFakeAdapterSource::Records>(
+            CFakeAdapterSource::Records{CFakeAdapterSource::Adapter(
+                u"lab0"_s, {PLAYERS_NETWORK_ADDRESS, EMPTY_NETWORK_ADDRESS})}));
+    }
     QString error;
     if (!fixture.Start(players, &error)) {
         qWarning("%s", qPrintable(error));
         return false;
     }
     fixture.Network().SetUnreachableTime(AWAY_MS);
+    if (twoNetworks) {
+        // The adapter's last address is chosen at first, and its search
+        // ends with nobody; the players' address is the first line.
+        CStatusLine &line = fixture.Window().StatusLine();
+        if (!QTest::qWaitFor([&line] { return line.IsDiagnoseOffered(); }, WAIT_MS))
+            return false;
+        QComboBox *adapters = fixture.AdapterList();
+        adapters->setFocus();
+        QTest::keyClick(adapters, Qt::Key_Home);
+    }
     if (!fixture.WaitForDevices(static_cast<int>(players.size())))
         return false;
     fixture.Window().Overview().Table()->selectAll();
@@ -373,7 +395,7 @@ void TestBatchActions::whileDownloadingTheWindowWaitsAndCancelCutsEveryDownload(
     QVERIFY(m_dir.isValid());
     CMainWindowFixture fixture;
     const QStringList stalled = {u"127.0.0.2"_s, u"127.0.0.3"_s};
-    QVERIFY(StartWindow(fixture, Players(stalled)));
+    QVERIFY(StartWindow(fixture, Players(stalled), true));
     for (const QString &ip : stalled)
         fixture.Network().SetFault(ip, CSimFault{.m_kind = CSimFault::EKind::DownloadStopReading,
                                                  .m_bytes = STALL_AFTER_BYTES});
@@ -400,6 +422,12 @@ void TestBatchActions::whileDownloadingTheWindowWaitsAndCancelCutsEveryDownload(
     QVERIFY2(line.Text().contains(u"does not open now"_s), qPrintable(line.Text()));
     QVERIFY(!fixture.Window().MainView().isVisible());
     QVERIFY(fixture.Window().Overview().isVisible());
+    QComboBox *adapters = fixture.AdapterList();
+    QTest::keyClick(adapters, Qt::Key_End);
+    QVERIFY2(line.Text().startsWith(u"The adapter stays: a firmware update of 2 players"_s),
+             qPrintable(line.Text()));
+    QCOMPARE(adapters->currentIndex(), 0);
+    QCOMPARE(fixture.Window().Manager().GetLocalIp(), PLAYERS_NETWORK_ADDRESS);
     // The checks and a range search would take the discovery from under the
     // batch: neither opens.
     for (QPushButton *button : {line.DiagnoseButton(), line.ScanRangeButton()}) {
