@@ -116,6 +116,11 @@ QPushButton *COverviewPage::AddActionButton(const QString &text, const std::func
     return button;
 }
 
+void COverviewPage::AddContextActions(const QList<QAction *> &actions)
+{
+    m_contextActions.append(actions);
+}
+
 void COverviewPage::SetActionRunning(bool running)
 {
     m_bActionRunning = running;
@@ -193,6 +198,10 @@ void COverviewPage::ShowContextMenu(const QPoint &position)
         return;
     QMenu menu(this);
     menu.addAction(QStringLiteral("&Forget"), this, &COverviewPage::RequestForget);
+    if (!m_contextActions.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(m_contextActions);
+    }
     menu.exec(m_pTable->viewport()->mapToGlobal(position));
 }
 

@@ -9,6 +9,7 @@
 
 class COverviewFilter;
 class COverviewModel;
+class QAction;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,9 @@ public:
     // An empty slot connects nothing, for a button that opens a menu.
     QPushButton *AddActionButton(const QString &text, const std::function<void()> &slot,
                                  bool needsRows = true);
+    // Offered on the chosen rows' own menu too, after Forget; their owner
+    // keeps them enabled as fits.
+    void AddContextActions(const QList<QAction *> &actions);
     // While an action runs, the action buttons and Forget are disabled and
     // Cancel shows.
     void SetActionRunning(bool running);
@@ -74,5 +78,6 @@ private:
     QHBoxLayout *m_pTools;
     QList<QPushButton *> m_actionButtons;
     QList<QPushButton *> m_rowlessButtons;
+    QList<QAction *> m_contextActions;
     bool m_bActionRunning = false;
 };

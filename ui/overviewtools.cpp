@@ -95,6 +95,7 @@ COverviewTools::COverviewTools(CSetupManager &manager, COverviewController &over
     menu->addSeparator();
     m_pRename = menu->addAction(QStringLiteral("&Rename\u2026"), this, &COverviewTools::Rename);
     m_pButton->setMenu(menu);
+    page.AddContextActions({m_pExport, m_pSavePlan, m_pRename});
     connect(menu, &QMenu::aboutToShow, this, &COverviewTools::UpdateMenu);
     connect(page.Table()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &COverviewTools::UpdateMenu);

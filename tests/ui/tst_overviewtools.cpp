@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -6,11 +7,13 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "applytablemodel.h"
 #include "filechooser.h"
@@ -105,6 +108,7 @@ private slots:
     void appliedPlanRetriesOnlyWhatFailed();
     void cancelledPlanReportsNothingUndoneAsDone();
     void renameByPatternReachesThePlayers();
+    void chosenRowsMenuOffersTheTools();
 
 private:
     bool StartWindow();
@@ -527,6 +531,31 @@ void TestOverviewTools::renameByPatternReachesThePlayers()
                             "why. 1 chosen player was left out: only players of this tool's own "
                             "models that answered this search can be renamed."));
     m_pFixture->Network().ClearFaults(KITCHEN);
+}
+
+void TestOverviewTools::chosenRowsMenuOffersTheTools()
+{
+    QVERIFY(StartWindow());
+    ChooseAll();
+    QStringList offered;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&offered, &poll] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->isEnabled())
+                offered.append(action->text());
+        }
+        poll.stop();
+        menu->close();
+    });
+    poll.start(CModalWatcher::POLL_MS);
+    QTableView *table = m_pFixture->Window().Overview().Table();
+    emit table->customContextMenuRequested(table->viewport()->rect().center());
+    QCOMPARE(offered,
+             (QStringList{QStringLiteral("&Forget"), QStringLiteral("&Export inventory\u2026"),
+                          QStringLiteral("&Save as plan\u2026"), QStringLiteral("&Rename\u2026")}));
 }
 
 KESTAVON_UI_TEST_MAIN(TestOverviewTools)
