@@ -32,6 +32,7 @@
 #include "seenplayers.h"
 #include "sitediscovery.h"
 #include "statusline.h"
+#include "templatebuilder.h"
 #include "uitestmain.h"
 
 namespace {
@@ -234,6 +235,13 @@ void TestOverviewTools::cancelledExportWritesNothing()
     COverviewPage &page = m_pFixture->Window().Overview();
     QVERIFY(page.CancelButton()->isVisible());
     QVERIFY(m_pFixture->Network().WaitForRequests(KITCHEN, int(before) + 1, WAIT_MS));
+    // A new search would take the rows the export reads from under it.
+    CTemplateBuilder::Control<QPushButton>(&m_pFixture->Window(), CHalvorinSetup101Dlg::IDC_REFRESH)
+        ->click();
+    QVERIFY2(m_pFixture->Window().StatusLine().Text().startsWith(
+                 QStringLiteral("Refresh waits: an action on the chosen players is under way")),
+             qPrintable(m_pFixture->Window().StatusLine().Text()));
+    QVERIFY(!m_pFixture->Window().IsSearching());
     page.CancelButton()->click();
     QVERIFY(WaitUntilIdle());
 
