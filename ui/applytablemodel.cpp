@@ -45,9 +45,33 @@ QVariant CApplyTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
+    const SRow &row = m_rows.at(index.row());
+    if (role == Qt::ToolTipRole && index.column() == COL_PLAYER)
+        return QStringLiteral("%1\n%2").arg(PlayerText(row.m_nEntry),
+                                            m_plan.at(row.m_nEntry).Key());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return Text(m_rows.at(index.row()), index.column());
+        return Text(row, index.column());
     return {};
+}
+
+void CApplyTableModel::SetPlayerNames(const QHash<QString, QString> &namesByKey)
+{
+    m_namesByKey = namesByKey;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, COL_PLAYER), index(int(m_rows.size()) - 1, COL_PLAYER));
+}
+
+// The plan names a player by udn or lanmac, which means little to a person;
+// the name the window knows it by comes first, the key stays in the tooltip.
+QString CApplyTableModel::PlayerText(int entry) const
+{
+    const QString key = m_plan.at(entry).Key();
+    const QString name = m_namesByKey.value(key);
+    const QString who = name.isEmpty() ? key : name;
+    const std::optional<CApplyOutcome> &outcome = m_outcomes.at(entry);
+    return outcome && !outcome->m_strPlayer.isEmpty()
+               ? QStringLiteral("%1 at %2").arg(who, outcome->m_strPlayer)
+               : who;
 }
 
 QString CApplyTableModel::Text(const SRow &row, int column) const
@@ -56,12 +80,8 @@ QString CApplyTableModel::Text(const SRow &row, int column) const
     const CApplyChange *change =
         outcome && row.m_nChange >= 0 ? &outcome->m_changes.at(row.m_nChange) : nullptr;
     switch (column) {
-    case COL_PLAYER: {
-        const QString key = m_plan.at(row.m_nEntry).Key();
-        return outcome && !outcome->m_strPlayer.isEmpty()
-                   ? QStringLiteral("%1 at %2").arg(key, outcome->m_strPlayer)
-                   : key;
-    }
+    case COL_PLAYER:
+        return PlayerText(row.m_nEntry);
     case COL_FIELD:
         return change ? change->m_change.m_strField : QString();
     case COL_CURRENT:

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -41,6 +42,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     const QList<CPlanEntry> &Plan() const { return m_plan; }
+    // The names the window knows the plan's players by, by udn (or lanmac):
+    // a row then reads "Kitchen at 192.168.1.20" instead of a udn.
+    void SetPlayerNames(const QHash<QString, QString> &namesByKey);
     // The entries' rows say what is being done to them until their outcomes come.
     void MarkRunning(const QList<int> &entries, const QString &doing);
     // outcomes.at(i) is what became of entry entries.at(i).
@@ -67,7 +71,10 @@ private:
     QString OutcomeText(int entry) const;
     void Rebuild();
 
+    QString PlayerText(int entry) const;
+
     QList<CPlanEntry> m_plan;
+    QHash<QString, QString> m_namesByKey;
     QList<std::optional<CApplyOutcome>> m_outcomes;
     QList<QString> m_running;
     QList<SRow> m_rows;

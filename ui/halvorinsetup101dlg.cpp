@@ -720,10 +720,20 @@ void CHalvorinSetup101Dlg::OnScanRange()
 // under a batch that is still talking to them.
 bool CHalvorinSetup101Dlg::RefuseDuringBatch(const QString &what)
 {
-    if (!m_pBatch->IsRunning())
-        return false;
-    m_pStatusLine->ShowText(m_pBatch->RefusalText(what), true);
-    return true;
+    if (m_pBatch->IsRunning()) {
+        m_pStatusLine->ShowText(m_pBatch->RefusalText(what), true);
+        return true;
+    }
+    // An export, a plan being saved or a rename reads and names the rows it
+    // started with; a new search would take them away mid-way.
+    if (m_pOverviewTools->IsRunning()) {
+        m_pStatusLine->ShowText(QStringLiteral("%1: an action on the chosen players is under way. "
+                                               "Wait for it, or cancel it on the overview.")
+                                    .arg(what),
+                                true);
+        return true;
+    }
+    return false;
 }
 
 // Its page would read and change a player the batch is changing.

@@ -308,6 +308,18 @@ void COverviewTools::SavePlan()
         });
 }
 
+QHash<QString, QString> COverviewTools::KnownNames(const QList<CPlanEntry> &plan) const
+{
+    QHash<QString, QString> names;
+    const COverviewModel &model = m_overview.Model();
+    for (const CPlanEntry &entry : plan) {
+        const QString key = entry.Key();
+        if (model.RowOf(key) >= 0)
+            names.insert(key, model.Seen(key).m_strName);
+    }
+    return names;
+}
+
 void COverviewTools::ApplyPlan()
 {
     if (IsBusy())
@@ -325,6 +337,7 @@ void COverviewTools::ApplyPlan()
     }
     CWindowPlanRunner runner(m_manager);
     CPlanApplyDlg dialog(path, *plan, runner, m_pWindow);
+    dialog.Model().SetPlayerNames(KnownNames(*plan));
     QString summary;
     connect(&dialog, &CPlanApplyDlg::RunFinished, this,
             [&summary](const QString &text) { summary = text; });

@@ -3,12 +3,15 @@
 
 #include <functional>
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include "workerjob.h"
 
 class CApplyTableModel;
+class CPlanEntry;
 class CChosenPlayers;
 class COverviewController;
 class CSetupManager;
@@ -69,6 +72,8 @@ private:
     void UpdateMenu();
     void ShowOutcome(const QString &text, bool failed) const;
     void ShowPlanOutcomes(const CApplyTableModel &table);
+    // The names the overview shows for the plan's players, by their keys.
+    QHash<QString, QString> KnownNames(const QList<CPlanEntry> &plan) const;
 
     CSetupManager &m_manager;
     COverviewController &m_overview;

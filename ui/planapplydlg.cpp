@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -75,6 +77,19 @@ CPlanApplyDlg::CPlanApplyDlg(const QString &path, QList<CPlanEntry> plan, CPlanR
     UpdateButtons();
 }
 
+void CPlanApplyDlg::FitColumns()
+{
+    m_pTable->resizeColumnsToContents();
+    const QMargins margins = layout()->contentsMargins();
+    const int tableWidth = m_pTable->horizontalHeader()->length() + 2 * m_pTable->frameWidth() +
+                           m_pTable->verticalScrollBar()->sizeHint().width();
+    const QScreen *where = screen();
+    const int most = where ? where->availableGeometry().width() * 9 / 10 : tableWidth;
+    const int wanted = qMin(tableWidth + margins.left() + margins.right(), most);
+    if (wanted > width())
+        resize(wanted, height());
+}
+
 void CPlanApplyDlg::Start()
 {
     Run(AllEntries(), true);
@@ -134,6 +149,7 @@ void CPlanApplyDlg::OnDone(const QList<int> &entries, bool dryRun, bool cancelle
         text = QStringLiteral("Applied to %1 players: %2.").arg(entries.size()).arg(summary);
     m_pStatus->setText(text);
     UpdateButtons();
+    FitColumns();
     emit RunFinished(text);
     if (m_bCloseWhenStopped)
         QDialog::reject();

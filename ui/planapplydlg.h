@@ -49,6 +49,9 @@ private:
     void Run(const QList<int> &entries, bool dryRun);
     void OnDone(const QList<int> &entries, bool dryRun, bool cancelled);
     void UpdateButtons();
+    // Widens the dialog, up to most of its screen, until every column shows
+    // its text whole.
+    void FitColumns();
     QList<int> AllEntries() const;
 
     CPlanRunner &m_runner;

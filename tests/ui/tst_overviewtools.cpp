@@ -32,6 +32,7 @@
 #include "seenplayers.h"
 #include "sitediscovery.h"
 #include "statusline.h"
+#include "templatebuilder.h"
 #include "uitestmain.h"
 
 namespace {
@@ -105,6 +106,7 @@ private slots:
     void savedPlanDryRunsAsUnchanged_data();
     void savedPlanDryRunsAsUnchanged();
     void fileProblemsNameTheFileAndWhy();
+    void passwordNotGivenRefusesThePlan();
     void appliedPlanRetriesOnlyWhatFailed();
     void cancelledPlanReportsNothingUndoneAsDone();
     void renameByPatternReachesThePlayers();
@@ -233,6 +235,13 @@ void TestOverviewTools::cancelledExportWritesNothing()
     COverviewPage &page = m_pFixture->Window().Overview();
     QVERIFY(page.CancelButton()->isVisible());
     QVERIFY(m_pFixture->Network().WaitForRequests(KITCHEN, int(before) + 1, WAIT_MS));
+    // A new search would take the rows the export reads from under it.
+    CTemplateBuilder::Control<QPushButton>(&m_pFixture->Window(), CHalvorinSetup101Dlg::IDC_REFRESH)
+        ->click();
+    QVERIFY2(m_pFixture->Window().StatusLine().Text().startsWith(
+                 QStringLiteral("Refresh waits: an action on the chosen players is under way")),
+             qPrintable(m_pFixture->Window().StatusLine().Text()));
+    QVERIFY(!m_pFixture->Window().IsSearching());
     page.CancelButton()->click();
     QVERIFY(WaitUntilIdle());
 
@@ -362,6 +371,35 @@ void TestOverviewTools::fileProblemsNameTheFileAndWhy()
     QVERIFY2(m_pBoxes->Texts().last().startsWith(
                  QStringLiteral("The plan was not saved: '%1' cannot be written: ").arg(folder)),
              qPrintable(m_pBoxes->Texts().last()));
+}
+
+// Without the password, a plan that joins a network is refused before
+// anything is sent, naming the entry and the variable.
+void TestOverviewTools::passwordNotGivenRefusesThePlan()
+{
+    QVERIFY(StartWindow());
+    const QString path = m_dir.filePath(QStringLiteral("join.json"));
+    QFile plan(path);
+    QVERIFY(plan.open(QIODevice::WriteOnly));
+    plan.write(R"([{"udn": "uuid:kestavon-0002", "accessPoint": {"essid": "Kestavon Home",
+                   "encryption": "WPA2", "passwordEnv": "KESTAVON_PASSWORD_KESTAVON_HOME"}}])");
+    plan.close();
+    ChooseFile(path);
+    const qsizetype before = m_pFixture->Network().ReceivedRequests(FORMULA).size();
+    CModalWatcher watcher;
+    bool asked = false;
+    watcher.Expect([&asked](QDialog *dialog) {
+        asked = qobject_cast<CPlanPasswordPrompt *>(dialog) != nullptr;
+        dialog->reject();
+    });
+    m_pFixture->Window().OverviewTools().ApplyPlan();
+    QVERIFY(asked);
+    QCOMPARE(m_pBoxes->Texts(),
+             QStringList{QStringLiteral("The plan could not be opened: plan '%1': entry 1 "
+                                        "(uuid:kestavon-0002): accessPoint.passwordEnv: "
+                                        "environment variable '%2' is not set")
+                             .arg(path, HOME_VARIABLE)});
+    QCOMPARE(m_pFixture->Network().ReceivedRequests(FORMULA).size(), before);
 }
 
 void TestOverviewTools::appliedPlanRetriesOnlyWhatFailed()

@@ -108,6 +108,7 @@ private slots:
     void dryRunIsATableOfChanges();
     void retrySendsOnlyWhatFailed();
     void cancelStopsTheRunAndCloseWaitsForIt();
+    void playersReadByTheirNamesAndEveryColumnShowsWhole();
 };
 
 void TestPlanApplyDlg::dryRunIsATableOfChanges()
@@ -200,4 +201,31 @@ void TestPlanApplyDlg::cancelStopsTheRunAndCloseWaitsForIt()
 }
 
 KESTAVON_UI_TEST_MAIN(TestPlanApplyDlg)
+// A udn means nothing to a person: the name the window knows comes first and
+// the udn stays in the tooltip; a player the window does not know keeps its
+// udn. The dialog grows so that no column's text is cut.
+void TestPlanApplyDlg::playersReadByTheirNamesAndEveryColumnShowsWhole()
+{
+    CFakeRunner runner;
+    CPlanApplyDlg dialog(QStringLiteral("site.json"), Plan(), runner);
+    dialog.Model().SetPlayerNames({{KITCHEN, QStringLiteral("Kitchen")}});
+    dialog.show();
+    dialog.Start();
+    runner.Finish(DryRun());
+    const CApplyTableModel &model = dialog.Model();
+    QCOMPARE(Row(model, 0).first(), QStringLiteral("Kitchen at 127.0.0.2"));
+    QVERIFY(model.index(0, CApplyTableModel::COL_PLAYER)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .contains(KITCHEN));
+    QCOMPARE(Row(model, 2).first(), HALL + QStringLiteral(" at 127.0.0.3"));
+
+    QTableView *table = dialog.Table();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (int column = 0; column < CApplyTableModel::COLUMN_COUNT; ++column)
+        QVERIFY2(table->columnViewportPosition(column) + table->columnWidth(column) <=
+                     table->viewport()->width(),
+                 qPrintable(QStringLiteral("column %1 is cut").arg(column)));
+}
+
 #include "tst_planapplydlg.moc"
