@@ -138,6 +138,7 @@ void CSetupMainView::OnApply()
     emit DeviceRenamed(name);
     m_pDeviceName->setText(name);
     m_feedback.Renamed(before, name);
+    emit PlayerChanged();
     repaint();
 }
 
@@ -156,6 +157,7 @@ void CSetupMainView::OnWifiOffClicked(bool off)
         return;
     }
     m_feedback.WifiSwitched(on != 0);
+    emit PlayerChanged();
 }
 
 void CSetupMainView::OnGoToWifiSelection()
@@ -190,6 +192,7 @@ void CSetupMainView::OnFirmwareUpdate()
     connect(&dialog, &CFirmwareUpdateDlg::UpdateEnded, this, [this](const QString &outcome) {
         RefreshView();
         m_feedback.FirmwareUpdateEnded(outcome);
+        emit PlayerChanged();
     });
     dialog.exec();
 }
