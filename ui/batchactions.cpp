@@ -14,7 +14,6 @@
 #include "messagebox.h"
 #include "overviewmodel.h"
 #include "overviewpage.h"
-#include "setupmanager.h"
 #include "statusline.h"
 #include "uploadfile.h"
 #include "wirevocabulary.h"
@@ -54,13 +53,16 @@ CBatchActions::CBatchActions(CSetupManager &manager, COverviewPage &page, COverv
     m_pFirmware->setToolTip(QStringLiteral("Update the firmware of the chosen players"));
     m_pWifiOn = m_page.AddActionButton(QStringLiteral("Wi-Fi o&n"), [this] { OnWifi(true); });
     m_pWifiOn->setObjectName(QStringLiteral("batchWifiOn"));
-    m_pWifiOn->setToolTip(QStringLiteral("Switch Wi-Fi on on the chosen players"));
+    m_pWifiOn->setToolTip(QStringLiteral("Switch Wi-Fi on for the chosen players"));
     m_pWifiOff = m_page.AddActionButton(QStringLiteral("&Wi-Fi off"), [this] { OnWifi(false); });
     m_pWifiOff->setObjectName(QStringLiteral("batchWifiOff"));
-    m_pWifiOff->setToolTip(QStringLiteral("Switch Wi-Fi off on the chosen players"));
+    m_pWifiOff->setToolTip(QStringLiteral("Switch Wi-Fi off for the chosen players"));
     m_pReboot = m_page.AddActionButton(QStringLiteral("Re&boot"), [this] { OnReboot(); });
     m_pReboot->setObjectName(QStringLiteral("batchReboot"));
     m_pReboot->setToolTip(QStringLiteral("Restart the chosen players"));
+
+    for (QPushButton *button : {m_pFirmware, m_pWifiOn, m_pWifiOff, m_pReboot})
+        button->setAccessibleName(button->toolTip());
 
     connect(&m_page, &COverviewPage::CancelRequested, this, &CBatchActions::Cancel);
     for (CBatchJob *job :

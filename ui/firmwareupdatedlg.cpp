@@ -1,7 +1,5 @@
 #include "firmwareupdatedlg.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -11,7 +9,6 @@
 
 #include "actionfeedback.h"
 #include "busyrunner.h"
-#include "commandcatalogue.h"
 #include "filechooser.h"
 #include "fileuploader.h"
 #include "firmwareversionguess.h"
@@ -350,33 +347,8 @@ void CFirmwareUpdateDlg::OnVersionChecked(const CFirmwareVersionWait::CResult &r
 {
     if (m_bEnded || m_state != EState::Checking)
         return;
-    using EOutcome = CFirmwareVersionWait::EOutcome;
-    if (result.m_outcome == EOutcome::Updated || result.m_outcome == EOutcome::OldVersion ||
-        result.m_outcome == EOutcome::OtherVersion)
-        ReadPlayerAgain(result.m_strVersion);
-    m_bConfirmed = result.m_outcome == EOutcome::Updated;
+    m_bConfirmed = result.m_outcome == CFirmwareVersionWait::EOutcome::Updated;
     EndUpdate(result.m_strText);
-}
-
-// The page shows the manager's record: read anew, it shows the player as it
-// is after its restart. Should the device information not come, the version
-// the player has just told stands in for it.
-void CFirmwareUpdateDlg::ReadPlayerAgain(const QString &checkedVersion)
-{
-    CSetupManager *manager = Manager();
-    if (!manager || manager->GetDevice().ip != m_strPlayerIp)
-        return;
-    if (RunCommand([](CSetupManager &owner) { return owner.FetchDeviceData(); }))
-        return;
-    const QList<CReadFailure> &failures = manager->GetReadFailures();
-    const bool infoRead = std::none_of(failures.cbegin(), failures.cend(), [](const auto &failure) {
-        return failure.nCmdId == CMD_GET_DEVICE_INFO;
-    });
-    if (infoRead)
-        return;
-    CDevice device = manager->GetDevice();
-    device.firmversion = checkedVersion;
-    manager->SetDevice(device);
 }
 
 void CFirmwareUpdateDlg::EndUpdate(const QString &text)

@@ -106,8 +106,6 @@ private:
     void OnVersionChecked(const CFirmwareVersionWait::CResult &result);
     // The download is complete: on to the player's new version.
     void CheckVersion();
-    // The player's record, read anew after its restart, for the page.
-    void ReadPlayerAgain(const QString &checkedVersion);
     void ShowFailure(const QString &text);
     // Whether a message about nPlayer's upload belongs to this update.
     bool IsOurPlayer(qint64 nPlayer) const;

@@ -1,7 +1,11 @@
 #include "firmwareversionwait.h"
 
+#include <algorithm>
+
 #include <QTimer>
 
+#include "busyrunner.h"
+#include "commandcatalogue.h"
 #include "playerresult.h"
 #include "setupmanager.h"
 #include "versioncheck.h"
@@ -40,6 +44,7 @@ QString CFirmwareVersionWait::Obstacle(const QString &udn) const
 void CFirmwareVersionWait::Start(const QString &player, const QString &previous,
                                  const QString &expected, int waitMs)
 {
+    m_strPlayer = player;
     m_strPrevious = previous;
     m_strExpected = expected;
     m_nWaitMs = waitMs;
@@ -86,16 +91,42 @@ void CFirmwareVersionWait::Cancel()
 
 void CFirmwareVersionWait::OnChecked(const CPlayerResult &result, const QString &seen)
 {
+    if (result.m_bCancelled) {
+        End(EOutcome::Cancelled, seen, {});
+        return;
+    }
+    if (seen.isEmpty()) {
+        End(EOutcome::NotBack, {}, {});
+        return;
+    }
+    ReadPlayerAgain(seen);
     if (result.m_bOk)
         End(EOutcome::Updated, seen, {});
-    else if (result.m_bCancelled)
-        End(EOutcome::Cancelled, seen, {});
-    else if (seen.isEmpty())
-        End(EOutcome::NotBack, {}, {});
     else if (seen == m_strPrevious)
         End(EOutcome::OldVersion, seen, {});
     else
         End(EOutcome::OtherVersion, seen, {});
+}
+
+// Should the device information not come, the version the player has just
+// told stands in for it.
+void CFirmwareVersionWait::ReadPlayerAgain(const QString &checkedVersion) const
+{
+    // Only the player that was updated: the record may be another's by now.
+    if (m_manager.GetDevice().ip != m_strPlayer)
+        return;
+    CSetupManager &manager = m_manager;
+    if (CBusyRunner::Run([&manager] { return manager.FetchDeviceData(); }))
+        return;
+    const QList<CReadFailure> &failures = manager.GetReadFailures();
+    const bool infoRead = std::none_of(failures.cbegin(), failures.cend(), [](const auto &failure) {
+        return failure.nCmdId == CMD_GET_DEVICE_INFO;
+    });
+    if (infoRead)
+        return;
+    CDevice device = manager.GetDevice();
+    device.firmversion = checkedVersion;
+    manager.SetDevice(device);
 }
 
 void CFirmwareVersionWait::End(EOutcome outcome, const QString &version, const QString &detail)

@@ -16,7 +16,9 @@ class CWindowFinder;
 // Once a player has the whole image it installs it and restarts. This waits,
 // off the window's thread, until the player answers again and reads the
 // version it runs: the engine's version check, through the window's own
-// discovery, as for a batch of players. Cancel() ends the wait.
+// discovery, as for a batch of players. A player that answered is then read
+// anew into the manager's record, so that what shows the record shows the
+// player as it is after its restart. Cancel() ends the wait.
 class CFirmwareVersionWait : public QObject
 {
     Q_OBJECT
@@ -70,11 +72,14 @@ private:
     QString Obstacle(const QString &udn) const;
     QString UdnOf(const QString &player) const;
     void OnChecked(const CPlayerResult &result, const QString &seen);
+    // The manager's record of the player, read anew after its restart.
+    void ReadPlayerAgain(const QString &checkedVersion) const;
     void End(EOutcome outcome, const QString &version, const QString &detail);
     // The outcome in words; detail: why it could not be checked.
     QString Text(EOutcome outcome, const QString &version, const QString &detail) const;
 
     CSetupManager &m_manager;
+    QString m_strPlayer;
     QString m_strPrevious;
     QString m_strExpected;
     int m_nWaitMs = DEFAULT_WAIT_MS;
