@@ -86,6 +86,12 @@ void CAPSettingDlg::InitOtherAccessPoint()
     list->setCurrentIndex(0);
     list->setGeometry(key->geometry());
     list->show();
+    // The key's label and place in the tab order go with its place.
+    for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == key)
+            label->setBuddy(list);
+    }
+    setTabOrder(key, list);
 }
 
 void CAPSettingDlg::InitListed()

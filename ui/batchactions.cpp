@@ -54,7 +54,7 @@ CBatchActions::CBatchActions(CSetupManager &manager, COverviewPage &page, COverv
     m_pWifiOn = m_page.AddActionButton(QStringLiteral("Wi-Fi o&n"), [this] { OnWifi(true); });
     m_pWifiOn->setObjectName(QStringLiteral("batchWifiOn"));
     m_pWifiOn->setToolTip(QStringLiteral("Switch Wi-Fi on for the chosen players"));
-    m_pWifiOff = m_page.AddActionButton(QStringLiteral("Wi-Fi o&ff"), [this] { OnWifi(false); });
+    m_pWifiOff = m_page.AddActionButton(QStringLiteral("&Wi-Fi off"), [this] { OnWifi(false); });
     m_pWifiOff->setObjectName(QStringLiteral("batchWifiOff"));
     m_pWifiOff->setToolTip(QStringLiteral("Switch Wi-Fi off for the chosen players"));
     m_pReboot = m_page.AddActionButton(QStringLiteral("Re&boot"), [this] { OnReboot(); });

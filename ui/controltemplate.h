@@ -17,6 +17,8 @@ struct CControlTemplate
     QRect m_rcDialogUnits;
     QStringList m_styles; // center, border, etched, default, sorted, auto, ...
     int m_nIcon = 0;      // icon resource shown by an "icon" control
+    // What a screen reader calls a control that no label beside it names.
+    QString m_strName;
 
     bool HasStyle(const QString &style) const { return m_styles.contains(style); }
 };

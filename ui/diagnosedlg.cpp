@@ -39,6 +39,7 @@ CDiagnoseDlg::CDiagnoseDlg(CFirewallCheck::Runner runner, QWidget *parent)
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAccessibleName(QStringLiteral("Checks"));
     m_pRows = new QWidget;
     m_pRowLayout = new QVBoxLayout(m_pRows);
     m_pRowLayout->addStretch(1);

@@ -37,6 +37,7 @@ bool ReadControl(const QJsonObject &object, CControlTemplate &control)
     control.m_strText = object.value(QLatin1String("text")).toString();
     control.m_styles = ToStringList(object.value(QLatin1String("style")));
     control.m_nIcon = object.value(QLatin1String("icon")).toInt();
+    control.m_strName = object.value(QLatin1String("name")).toString();
     return !control.m_strKind.isEmpty() &&
            ReadRect(object.value(QLatin1String("rect")), control.m_rcDialogUnits);
 }

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -101,6 +102,38 @@ CHalvorinSetup101Dlg::CHalvorinSetup101Dlg(QWidget *parent)
     connect(CBusyRunner::Instance(), &CBusyRunner::Idle, this, &CHalvorinSetup101Dlg::ReplayHeld,
             Qt::QueuedConnection);
     connect(&m_search, &CPlayerSearch::Ended, this, &CHalvorinSetup101Dlg::OnSearchEnded);
+    CreateShortcuts();
+    PutStatusLineLastInTabOrder();
+}
+
+// The status line is made before the pages above it; Tab reaches it last,
+// as the eye does.
+void CHalvorinSetup101Dlg::PutStatusLineLastInTabOrder()
+{
+    QWidget *last = previousInFocusChain();
+    while (last != this && m_pStatusLine->isAncestorOf(last))
+        last = last->previousInFocusChain();
+    if (last == this)
+        return;
+    for (QWidget *control : m_pStatusLine->findChildren<QWidget *>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        setTabOrder(last, control);
+        last = control;
+    }
+}
+
+// Escape (back to the overview) and Enter are the event filter's; these keys
+// act wherever the focus is in the window.
+void CHalvorinSetup101Dlg::CreateShortcuts()
+{
+    auto *refresh =
+        new QShortcut(QKeySequence::Refresh, this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(refresh, &QShortcut::activated, this, &CHalvorinSetup101Dlg::OnRefresh);
+    // Asks first, as the close box does, while work is under way.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, nullptr, nullptr,
+                               Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
 CHalvorinSetup101Dlg::~CHalvorinSetup101Dlg()
@@ -186,6 +219,7 @@ void CHalvorinSetup101Dlg::CreateStatusLine()
             &CHalvorinSetup101Dlg::OnDiagnose);
     connect(m_pStatusLine, &CStatusLine::ScanRangeRequested, this,
             &CHalvorinSetup101Dlg::OnScanRange);
+    connect(m_pStatusLine, &CStatusLine::AboutRequested, this, &CHalvorinSetup101Dlg::OnAboutBox);
 }
 
 // Beside the "Device List" caption, above the list and not a line of it:
@@ -602,7 +636,7 @@ bool CHalvorinSetup101Dlg::eventFilter(QObject *watched, QEvent *event)
     // Escape leaves the chosen player for the overview, closing nothing.
     if (!enter && !CBusyRunner::IsBusy())
         ShowOverview();
-    if (enter)
+    if (enter && !m_mainView.TakesEnter(watched))
         m_overview.TakesEnter(watched);
     return true;
 }

@@ -128,6 +128,8 @@ private:
     bool IsEnterOrEscape(const QEvent *event) const;
 
     void CreateAllPlayersButton();
+    void CreateShortcuts();
+    void PutStatusLineLastInTabOrder();
     void OnOverviewPlayerChosen(const QString &ip);
     // True, having said why in the status line, while a batch on several
     // players runs: what starts the sentence ("Refresh waits").

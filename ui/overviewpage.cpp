@@ -28,6 +28,11 @@ COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
 
     m_pFilter->setPlaceholderText(QStringLiteral("Filter (Ctrl+F)"));
     m_pFilter->setAccessibleName(QStringLiteral("Filter players"));
+    // The placeholder says what the box is for to the eye; a screen reader
+    // needs a label, though none shows.
+    auto *filterLabel = new QLabel(QStringLiteral("Filter players"), this);
+    filterLabel->setBuddy(m_pFilter);
+    filterLabel->hide();
     // No clear button: its icon alone costs the start-up more memory than
     // the rest of the page; Ctrl+F selects the text to type over it.
     m_pCount->setAccessibleName(QStringLiteral("Player count"));

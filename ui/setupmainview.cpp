@@ -29,6 +29,8 @@ CSetupMainView::CSetupMainView(CSetupManager &manager, QWidget *parent)
             CTemplateBuilder::Control<QLabel>(this, IDC_LAN_IP + field);
     m_pWifiOff = CTemplateBuilder::Control<QCheckBox>(this, IDC_WIFI_OFF);
     m_pReadFailures = CTemplateBuilder::Control<QLabel>(this, IDC_READ_FAILURES);
+    for (QLabel *value : m_info)
+        m_copier.Watch(value);
 
     ConnectButton(IDC_APPLY, &CSetupMainView::OnApply);
     ConnectButton(IDC_WIFI_SELECTION, &CSetupMainView::OnGoToWifiSelection);
@@ -110,6 +112,14 @@ void CSetupMainView::ShowWifiState(const CDevice &device)
     else
         m_pWifiOff->setCheckState(Qt::PartiallyChecked);
     m_pWifiOff->setEnabled(read);
+}
+
+bool CSetupMainView::TakesEnter(QObject *watched)
+{
+    if (watched != m_pNewName || !isVisible() || CBusyRunner::IsBusy())
+        return false;
+    OnApply();
+    return true;
 }
 
 void CSetupMainView::OnApply()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "actionfeedback.h"
+#include "valuecopier.h"
 
 class CDevice;
 class CSetupManager;
@@ -47,6 +48,8 @@ public:
     // Where the page and the dialogs it opens say what succeeded; the main
     // window gives it its status line.
     CActionFeedback &Feedback() { return m_feedback; }
+    // Enter in the new-name box applies the name; true when taken.
+    bool TakesEnter(QObject *watched);
 
 signals:
     // The player took the new name.
@@ -75,4 +78,5 @@ private:
     std::array<QLabel *, INFO_FIELDS> m_info{};
     QCheckBox *m_pWifiOff = nullptr;
     QLabel *m_pReadFailures = nullptr;
+    CValueCopier m_copier;
 };

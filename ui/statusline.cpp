@@ -39,7 +39,11 @@ CStatusLine::CStatusLine(QWidget *parent) : QWidget(parent)
     m_pScanRange->setAccessibleName(QStringLiteral("Scan range"));
     m_pScanRange->setAccessibleDescription(
         QStringLiteral("Searches another network for players, given as a CIDR"));
-    for (QPushButton *button : {m_pDiagnose, m_pScanRange})
+    // The about box is in the window's menus too; here a keyboard or screen
+    // reader user finds it without them.
+    m_pAbout = new QPushButton(QStringLiteral("&About\u2026"), this);
+    m_pAbout->setAccessibleName(QStringLiteral("About Kestavon Setup"));
+    for (QPushButton *button : {m_pDiagnose, m_pScanRange, m_pAbout})
         button->setAutoDefault(false);
 
     auto *layout = new QHBoxLayout(this);
@@ -48,9 +52,11 @@ CStatusLine::CStatusLine(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_pText, 1);
     layout->addWidget(m_pDiagnose);
     layout->addWidget(m_pScanRange);
+    layout->addWidget(m_pAbout);
 
     connect(m_pDiagnose, &QPushButton::clicked, this, &CStatusLine::DiagnoseRequested);
     connect(m_pScanRange, &QPushButton::clicked, this, &CStatusLine::ScanRangeRequested);
+    connect(m_pAbout, &QPushButton::clicked, this, &CStatusLine::AboutRequested);
 }
 
 void CStatusLine::ShowSearching(const QString &adapter, const QString &subnet)

@@ -40,10 +40,12 @@ public:
     bool IsDiagnoseOffered() const { return m_bDiagnoseOffered; }
     QPushButton *DiagnoseButton() const { return m_pDiagnose; }
     QPushButton *ScanRangeButton() const { return m_pScanRange; }
+    QPushButton *AboutButton() const { return m_pAbout; }
 
 signals:
     void DiagnoseRequested();
     void ScanRangeRequested();
+    void AboutRequested();
 
 private:
     void Show(const QString &text, bool busy, bool offerDiagnose);
@@ -52,5 +54,6 @@ private:
     QLabel *m_pText = nullptr;
     QPushButton *m_pDiagnose = nullptr;
     QPushButton *m_pScanRange = nullptr;
+    QPushButton *m_pAbout = nullptr;
     bool m_bDiagnoseOffered = false;
 };

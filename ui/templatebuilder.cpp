@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "artwork.h"
+#include "templateaccessibility.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void CTemplateBuilder::Build(const CDialogTemplate &dialogTemplate, QWidget *dia
     dialog->setFont(DialogFont(dialogTemplate));
     const CDialogUnits units = Units(dialogTemplate);
     ApplyWindowStyle(dialogTemplate, dialog);
+    QList<QWidget *> widgets;
     for (const CControlTemplate &control : dialogTemplate.m_controls) {
         QWidget *widget = boundControls.value(control.m_nId);
         if (widget && control.m_nId != CControlTemplate::NO_ID)
@@ -62,7 +64,9 @@ void CTemplateBuilder::Build(const CDialogTemplate &dialogTemplate, QWidget *dia
         widget->setGeometry(Geometry(control, units, widget));
         widget->setEnabled(!control.HasStyle(QStringLiteral("disabled")));
         widget->setVisible(!control.HasStyle(QStringLiteral("hidden")));
+        widgets.append(widget);
     }
+    CTemplateAccessibility::Apply(dialogTemplate, widgets);
     const QSize size = units.ToPixels(dialogTemplate.m_sizeDialogUnits);
     if (dialog->isWindow())
         dialog->setFixedSize(size);

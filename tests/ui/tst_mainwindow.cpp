@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -40,7 +39,7 @@ private slots:
     void otherClassesShowTheWebViewAtTheirAddress_data();
     void otherClassesShowTheWebViewAtTheirAddress();
     void samePlayerAgainDoesNothingUntilTheListIsRefilled();
-    void enterDoesNothingAndEscapeGoesBackToTheOverview();
+    void enterOnAButtonDoesNothingAndEscapeGoesBackToTheOverview();
     void failedRefreshSaysSo();
     void heldAnnouncementPortIsNamedAtOnce();
     void adapterChangeClearsAndSearchesAgain();
@@ -243,7 +242,7 @@ void TestMainWindow::samePlayerAgainDoesNothingUntilTheListIsRefilled()
     QCOMPARE(fixture.Network().ReceivedRequests(kitchen).size(), afterFirst + perSelection);
 }
 
-void TestMainWindow::enterDoesNothingAndEscapeGoesBackToTheOverview()
+void TestMainWindow::enterOnAButtonDoesNothingAndEscapeGoesBackToTheOverview()
 {
     CMainWindowFixture fixture;
     QString error;
@@ -258,10 +257,6 @@ void TestMainWindow::enterDoesNothingAndEscapeGoesBackToTheOverview()
     refresh->setFocus();
     QTest::keyClick(refresh, Qt::Key_Return);
     QTest::keyClick(refresh, Qt::Key_Enter);
-    // In the name box, Enter would press "apply" and rename the player.
-    auto *name = CTemplateBuilder::Control<QLineEdit>(&fixture.Window().MainView(), 1005);
-    name->setText(QStringLiteral("Renamed"));
-    QTest::keyClick(name, Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(fixture.Window().MainView().isVisible());
     QCOMPARE(fixture.DeviceList()->selectedItems().first()->text(), QStringLiteral("Kitchen"));

@@ -1,0 +1,406 @@
+#include <functional>
+#include <memory>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+#include "aboutdlg.h"
+#include "aplistdlg.h"
+#include "apsettingdlg.h"
+#include "diagnosedlg.h"
+#include "firmwareupdatedlg.h"
+#include "mainwindowfixture.h"
+#include "messagebox.h"
+#include "modalwatcher.h"
+#include "overviewpage.h"
+#include "planapplydlg.h"
+#include "planpasswordprompt.h"
+#include "planrunner.h"
+#include "renamedlg.h"
+#include "scanrangedlg.h"
+#include "setupdlg.h"
+#include "statusline.h"
+#include "templatebuilder.h"
+#include "uitestmain.h"
+
+// Every window as the keyboard and a screen reader meet it: each control says
+// what it is, each box is tied to its label, no two keys underline the same
+// letter, Tab moves on as the eye reads; and the window's keys do what they
+// say.
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void everyWindowSpeaksAndTabsInReadingOrder_data();
+    void everyWindowSpeaksAndTabsInReadingOrder();
+    void valueIsReadWithItsField();
+    void adapterListIsNamedByItsLabel();
+    void refreshKeySearches();
+    void enterInTheNewNameBoxRenames();
+    void escapeGoesBackToTheOverview();
+    void copyKeyTakesTheWholeAddress();
+    void quitKeyClosesAsTheCloseBoxDoes();
+    void aboutBoxHasAButton();
+
+private:
+    CHalvorinSetup101Dlg &Window() { return m_pFixture->Window(); }
+    // Opens the window called name, shows it and hands it to check; for a
+    // modal message box, while it runs.
+    void OpenAndCheck(const QString &name, const std::function<void(QWidget *)> &check);
+
+    std::unique_ptr<CMainWindowFixture> m_pFixture;
+};
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int WAIT_MS = CMainWindowFixture::WAIT_MS;
+// Controls in one row may sit a few pixels apart in height.
+constexpr int ROW_TOLERANCE = 8;
+
+// Never finishes: the dialog is only looked at.
+class CIdleRunner : public CPlanRunner
+{
+public:
+    void Start(const QList<CPlanEntry> &, bool, Done) override {}
+    void Cancel() override {}
+};
+
+QList<CPlanEntry> OneEntryPlan()
+{
+    QString error;
+    const auto plan = CPlan::FromJson(
+        QByteArrayLiteral(R"([{"udn": "uuid:a", "name": "Den"}])"),
+        [](const QString &) { return std::nullopt; }, &error);
+    return plan.value_or(QList<CPlanEntry>());
+}
+
+// Parts of a compound control (a spin box's edit, a list's scroll bars) are
+// spoken through the control they belong to.
+bool IsPart(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractSpinBox *>(up) || qobject_cast<const QComboBox *>(up) ||
+            (qobject_cast<const QAbstractScrollArea *>(up) && !up->inherits("QScrollArea")))
+            return true;
+    }
+    return false;
+}
+
+bool TakesTab(const QWidget *widget, const QWidget *window)
+{
+    return widget->isVisibleTo(window) && widget->isEnabled() &&
+           (widget->focusPolicy() & Qt::TabFocus) && !IsPart(widget, window);
+}
+
+QString Describe(const QWidget *widget)
+{
+    const QString name =
+        widget->accessibleName().isEmpty() ? widget->objectName() : widget->accessibleName();
+    return QStringLiteral("%1 '%2'").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                         name);
+}
+
+// The underlined letter of text, lower case, or a null character.
+QChar Mnemonic(const QString &text)
+{
+    static const QRegularExpression marker(QStringLiteral("(?<!&)&([^&\\s])"));
+    const QRegularExpressionMatch match = marker.match(QString(text).replace(u"&&"_s, u"  "_s));
+    return match.hasMatch() ? match.captured(1).at(0).toLower() : QChar();
+}
+
+QStringList NameProblems(const QWidget *window)
+{
+    QStringList problems;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!TakesTab(widget, window))
+            continue;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+            problems.append(Describe(widget) + QStringLiteral(" has no name"));
+        const bool box = qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) ||
+                         qobject_cast<QAbstractSpinBox *>(widget) ||
+                         (qobject_cast<QTextEdit *>(widget) &&
+                          !static_cast<QTextEdit *>(widget)->isReadOnly()) ||
+                         qobject_cast<QPlainTextEdit *>(widget);
+        if (box && face && face->relations(QAccessible::Label).isEmpty())
+            problems.append(Describe(widget) + QStringLiteral(" has no label"));
+    }
+    return problems;
+}
+
+QStringList MnemonicProblems(const QWidget *window)
+{
+    QStringList problems;
+    QHash<QChar, QString> taken;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        QString text;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            text = button->text();
+        else if (const auto *label = qobject_cast<const QLabel *>(widget); label && label->buddy())
+            text = label->text();
+        else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+            text = group->title();
+        const QChar key = Mnemonic(text);
+        if (key.isNull())
+            continue;
+        if (taken.contains(key))
+            problems.append(
+                QStringLiteral("'%1' and '%2' share Alt+%3").arg(taken[key], text, key));
+        else
+            taken.insert(key, text);
+    }
+    return problems;
+}
+
+// A step of Tab that goes back up or to the left within a row.
+QStringList TabProblems(QWidget *window)
+{
+    QList<QWidget *> chain;
+    for (QWidget *widget = window->nextInFocusChain(); widget && widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (widget->window() == window && TakesTab(widget, window) && !chain.contains(widget))
+            chain.append(widget);
+    }
+    QStringList problems;
+    for (int i = 1; i < chain.size(); ++i) {
+        const QPoint from = chain[i - 1]->mapTo(window, QPoint(0, 0));
+        const QPoint to = chain[i]->mapTo(window, QPoint(0, 0));
+        const bool up = to.y() < from.y() - ROW_TOLERANCE && to.x() <= from.x() + ROW_TOLERANCE;
+        const bool left =
+            qAbs(to.y() - from.y()) <= ROW_TOLERANCE && to.x() < from.x() - ROW_TOLERANCE;
+        if (up || left)
+            problems.append(QStringLiteral("Tab goes back from %1 to %2")
+                                .arg(Describe(chain[i - 1]), Describe(chain[i])));
+    }
+    return problems;
+}
+
+} // namespace
+
+void TestAccessibility::init()
+{
+    m_pFixture = std::make_unique<CMainWindowFixture>();
+    QList<CSimPlayerConfig> players = CMainWindowFixture::DemoPlayers().mid(0, 2);
+    QString error;
+    QVERIFY2(m_pFixture->Start(players, &error), qPrintable(error));
+    QVERIFY(m_pFixture->WaitForDevices(2));
+}
+
+void TestAccessibility::cleanup()
+{
+    m_pFixture.reset();
+}
+
+void TestAccessibility::OpenAndCheck(const QString &name,
+                                     const std::function<void(QWidget *)> &check)
+{
+    CSetupManager &manager = Window().Manager();
+    std::unique_ptr<QWidget> window;
+    CIdleRunner runner;
+    if (name == u"main window"_s) {
+        check(&Window());
+        return;
+    }
+    if (name == u"device page"_s) {
+        QVERIFY(m_pFixture->SelectAndWaitForPage(u"Kitchen"_s, true));
+        check(&Window());
+        return;
+    }
+    if (name == u"message box"_s) {
+        CModalWatcher watcher;
+        watcher.Expect([&check](QDialog *box) {
+            check(box);
+            box->done(0);
+        });
+        CMessageBox::Show(u"Renaming the player failed."_s, CMessageBox::EButtons::YesNo);
+        QCOMPARE(watcher.Pending(), 0);
+        return;
+    }
+    QVERIFY(m_pFixture->SelectAndWaitForPage(u"Kitchen"_s, true));
+    if (name == u"about"_s)
+        window = std::make_unique<CAboutDlg>(&Window());
+    else if (name == u"wifi network list"_s)
+        window = std::make_unique<CAPListDlg>(manager, &Window());
+    else if (name == u"other access point"_s)
+        window = std::make_unique<CAPSettingDlg>(manager, &Window());
+    else if (name == u"lan setup"_s)
+        window = std::make_unique<CSetupDlg>(manager, true, &Window());
+    else if (name == u"wifi setup"_s)
+        window = std::make_unique<CSetupDlg>(manager, false, &Window());
+    else if (name == u"firmware update"_s)
+        window = std::make_unique<CFirmwareUpdateDlg>(manager, &Window());
+    else if (name == u"diagnose"_s)
+        window = std::make_unique<CDiagnoseDlg>(
+            [](const QString &, const QStringList &) { return std::optional<QString>(); },
+            &Window());
+    else if (name == u"scan range"_s)
+        window = std::make_unique<CScanRangeDlg>(&Window());
+    else if (name == u"rename"_s)
+        window = std::make_unique<CRenameDlg>(
+            QList<CDeviceSummary>{
+                CDeviceSummary(u"Kitchen"_s, u"KS-210"_s, u"127.0.0.3"_s, u"uuid:a"_s)},
+            &Window());
+    else if (name == u"apply plan"_s)
+        window = std::make_unique<CPlanApplyDlg>(u"site.json"_s, OneEntryPlan(), runner, &Window());
+    else if (name == u"password prompt"_s)
+        window = std::make_unique<CPlanPasswordPrompt>(u"KESTAVON_PASSWORD"_s, &Window());
+    QVERIFY2(window, qPrintable(name));
+    window->show();
+    if (auto *diagnose = qobject_cast<CDiagnoseDlg *>(window.get())) {
+        QSignalSpy done(diagnose, &CDiagnoseDlg::ChecksDone);
+        QVERIFY(!diagnose->IsRunning() || done.wait(WAIT_MS));
+    }
+    check(window.get());
+    window->hide();
+}
+
+void TestAccessibility::everyWindowSpeaksAndTabsInReadingOrder_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *name :
+         {"main window", "device page", "about", "wifi network list", "other access point",
+          "lan setup", "wifi setup", "firmware update", "diagnose", "scan range", "rename",
+          "apply plan", "password prompt", "message box"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestAccessibility::everyWindowSpeaksAndTabsInReadingOrder()
+{
+    QFETCH(QString, window);
+    QStringList problems;
+    bool checked = false;
+    OpenAndCheck(window, [&](QWidget *shown) {
+        checked = true;
+        problems << NameProblems(shown) << MnemonicProblems(shown) << TabProblems(shown);
+    });
+    QVERIFY(checked);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+void TestAccessibility::valueIsReadWithItsField()
+{
+    QVERIFY(m_pFixture->SelectAndWaitForPage(u"Kitchen"_s, true));
+    auto *version = CTemplateBuilder::Control<QLabel>(&Window().MainView(), 1018);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(version);
+    QVERIFY(face);
+    QVERIFY(!version->text().isEmpty());
+    QCOMPARE(face->text(QAccessible::Name), u"firmware version: "_s + version->text());
+    // The name follows the value shown, not the one first read.
+    version->setText(u"9.9.9"_s);
+    QCOMPARE(face->text(QAccessible::Name), u"firmware version: 9.9.9"_s);
+    auto *current = CTemplateBuilder::Control<QLabel>(&Window().MainView(), 1013);
+    QCOMPARE(QAccessible::queryAccessibleInterface(current)->text(QAccessible::Name),
+             u"current name: Kitchen"_s);
+}
+
+void TestAccessibility::adapterListIsNamedByItsLabel()
+{
+    QComboBox *adapters = m_pFixture->AdapterList();
+    QVERIFY(!adapters->currentText().isEmpty());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(adapters);
+    QCOMPARE(face->text(QAccessible::Name), u"Network Adapter List"_s);
+    QCOMPARE(face->text(QAccessible::Value), adapters->currentText());
+    const auto labels = face->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), u"Network Adapter List"_s);
+    auto *devices = QAccessible::queryAccessibleInterface(m_pFixture->DeviceList());
+    QCOMPARE(devices->text(QAccessible::Name), u"Device List"_s);
+}
+
+void TestAccessibility::refreshKeySearches()
+{
+    QVERIFY(m_pFixture->Settle());
+    Window().activateWindow();
+    m_pFixture->DeviceList()->setFocus();
+    QVERIFY(!Window().IsSearching());
+    QTest::keyClick(m_pFixture->DeviceList(), Qt::Key_F5);
+    QVERIFY(Window().IsSearching());
+    QVERIFY(m_pFixture->WaitForDevices(2));
+}
+
+void TestAccessibility::enterInTheNewNameBoxRenames()
+{
+    QVERIFY(m_pFixture->SelectAndWaitForPage(u"Kitchen"_s, true));
+    Window().activateWindow();
+    auto *name = CTemplateBuilder::Control<QLineEdit>(&Window().MainView(), 1005);
+    name->setFocus();
+    QTest::keyClicks(name, u"Pantry"_s);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pFixture->Network().State(u"127.0.0.3"_s).m_strDeviceName,
+                              u"Pantry"_s, WAIT_MS);
+    QCOMPARE(m_pFixture->DeviceList()->selectedItems().first()->text(), u"Pantry"_s);
+    QVERIFY(Window().MainView().isVisible());
+}
+
+void TestAccessibility::escapeGoesBackToTheOverview()
+{
+    QVERIFY(m_pFixture->SelectAndWaitForPage(u"Kitchen"_s, true));
+    Window().activateWindow();
+    auto *name = CTemplateBuilder::Control<QLineEdit>(&Window().MainView(), 1005);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Escape);
+    QVERIFY(Window().isVisible());
+    QVERIFY(!Window().MainView().isVisible());
+    QVERIFY(Window().Overview().isVisible());
+}
+
+void TestAccessibility::copyKeyTakesTheWholeAddress()
+{
+    QVERIFY(m_pFixture->SelectAndWaitForPage(u"Kitchen"_s, true));
+    Window().activateWindow();
+    for (int id : {1014, 1016}) {
+        auto *value = CTemplateBuilder::Control<QLabel>(&Window().MainView(), id);
+        QVERIFY(!value->text().isEmpty());
+        QVERIFY(value->focusPolicy() & Qt::TabFocus);
+        QGuiApplication::clipboard()->setText(u"before"_s);
+        value->setFocus();
+        QTest::keyClick(value, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), value->text());
+    }
+}
+
+void TestAccessibility::quitKeyClosesAsTheCloseBoxDoes()
+{
+    QVERIFY(m_pFixture->Settle());
+    Window().activateWindow();
+    m_pFixture->DeviceList()->setFocus();
+    QTest::keyClick(m_pFixture->DeviceList(), Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!Window().isVisible(), WAIT_MS);
+}
+
+void TestAccessibility::aboutBoxHasAButton()
+{
+    QPushButton *about = Window().StatusLine().AboutButton();
+    QVERIFY(about->isVisible());
+    CModalWatcher watcher;
+    QString caption;
+    watcher.Expect([&caption](QDialog *box) {
+        caption = box->windowTitle();
+        box->done(0);
+    });
+    about->click();
+    QCOMPARE(caption, u"About Kestavon Setup"_s);
+}
+
+KESTAVON_UI_TEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
