@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "device.h"
 #include "messagebox.h"
 #include "overviewpage.h"
 #include "setupmanager.h"
@@ -142,16 +143,27 @@ void COverviewController::Update()
     SaveSeenPlayersSoon();
 }
 
-void COverviewController::Reread(const QString &ip)
+void COverviewController::TakeChange(const QString &ip, const CDevice &device,
+                                     std::optional<bool> wifiOn)
 {
-    for (const CDeviceSummary &device : m_manager.GetDevices()) {
-        if (device.ip != ip || device.modelClass != READ_CLASS)
+    if (ip.isEmpty() || device.ip != ip)
+        return;
+    for (const CDeviceSummary &summary : m_manager.GetDevices()) {
+        if (summary.ip != ip)
             continue;
-        const QString key = COverviewModel::Key(device);
+        const QString key = COverviewModel::Key(summary);
         if (m_model.RowOf(key) < 0)
             return;
-        m_model.MarkReading(key);
-        m_reader.Read(m_model.Generation(), key, ip);
+        // A rename reaches the list's record; the page's keeps what it read.
+        const QString name = summary.name.isEmpty() ? device.devicename : summary.name;
+        if (!name.isEmpty())
+            m_model.SetName(key, name);
+        if (!device.firmversion.isEmpty())
+            m_model.SetFirmware(key, device.firmversion);
+        if (wifiOn)
+            m_model.SetWifi(key, *wifiOn);
+        m_seenPlayers.Remember(m_model.Seen(key));
+        SaveSeenPlayersSoon();
         return;
     }
 }

@@ -1,6 +1,8 @@
 // COverviewController: the overview of every player and the players seen before.
 #pragma once
 
+#include <optional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include "seenplayers.h"
 
 class CSetupManager;
+class CDevice;
 class COverviewPage;
 class QGridLayout;
 class QTimer;
@@ -51,9 +54,10 @@ public:
     void ScheduleUpdate();
     // A player took a new name: its row shows it and it is remembered so.
     void Rename(const QString &key, const QString &name);
-    // The row of the player at ip, when there is one that this tool reads, is
-    // read again: an action on its page may have changed it.
-    void Reread(const QString &ip);
+    // An action on the page of the player at ip changed it: its row shows
+    // the name, firmware version and Wi-Fi state the page now has (what is
+    // empty or unknown stays as it was), without asking the player again.
+    void TakeChange(const QString &ip, const CDevice &device, std::optional<bool> wifiOn);
     // Enter on the page's table chooses its current row; true when taken.
     bool TakesEnter(QObject *watched);
 

@@ -152,6 +152,13 @@ void CSetupMainView::OnApply()
     repaint();
 }
 
+std::optional<bool> CSetupMainView::WifiOn() const
+{
+    if (!m_pWifiOff || !m_pWifiOff->isEnabled())
+        return std::nullopt;
+    return !m_pWifiOff->isChecked();
+}
+
 void CSetupMainView::OnWifiOffClicked(bool off)
 {
     CSetupManager &manager = m_manager;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QWidget>
 
@@ -50,6 +51,10 @@ public:
     CActionFeedback &Feedback() { return m_feedback; }
     // Enter in the new-name box applies the name; true when taken.
     bool TakesEnter(QObject *watched);
+
+    // Whether the page shows the player's Wi-Fi on; unknown while the box
+    // cannot be used.
+    std::optional<bool> WifiOn() const;
 
 signals:
     // The player took the new name.

@@ -11,6 +11,7 @@
 #include "mainwindowfixture.h"
 #include "messageboxrecorder.h"
 #include "modalwatcher.h"
+#include "overviewmodel.h"
 #include "setupdlg.h"
 #include "statusline.h"
 #include "templatebuilder.h"
@@ -29,6 +30,7 @@ private slots:
     void cleanup();
     void successIsSaidInTheStatusLine_data();
     void successIsSaidInTheStatusLine();
+    void overviewRowFollowsThePage();
 
 private:
     void Perform(int action);
@@ -247,6 +249,23 @@ void TestActionFeedback::successIsSaidInTheStatusLine()
         QVERIFY(m_pFixture->WaitForNewSearch(PLAYERS));
     else
         QVERIFY(m_pFixture->Window().MainView().isVisible());
+}
+
+// The overview shows what the page changed, without waiting for a search.
+void TestActionFeedback::overviewRowFollowsThePage()
+{
+    CMessageBoxRecorder boxes(QMessageBox::Yes);
+    Perform(RENAME_THEN_WIFI_OFF);
+    if (QTest::currentTestFailed())
+        return;
+    const COverviewModel &model = m_pFixture->Window().OverviewModel();
+    int row = 0;
+    while (row < model.rowCount() &&
+           model.index(row, COverviewModel::COL_ADDRESS).data().toString() != KITCHEN)
+        ++row;
+    QVERIFY(row < model.rowCount());
+    QCOMPARE(model.index(row, COverviewModel::COL_NAME).data().toString(), QStringLiteral("Den"));
+    QCOMPARE(model.index(row, COverviewModel::COL_WIFI).data().toString(), QStringLiteral("off"));
 }
 
 KESTAVON_UI_TEST_MAIN(TestActionFeedback)
