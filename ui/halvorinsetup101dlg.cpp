@@ -96,6 +96,8 @@ CHalvorinSetup101Dlg::CHalvorinSetup101Dlg(QWidget *parent)
     // page's own handler has returned.
     connect(&m_mainView, &CSetupMainView::DelayedRefreshRequested, this,
             [this] { CPostedMessage::Post(this, WM_DELAYED_REFRESH); });
+    connect(&m_mainView, &CSetupMainView::PlayerChanged, this,
+            [this] { m_overview.Reread(m_manager.GetSelectedDeviceIp()); });
     // Queued: messages held during an operation are handled after the
     // handler that started it has returned, as if they had just arrived.
     connect(CBusyRunner::Instance(), &CBusyRunner::Idle, this, &CHalvorinSetup101Dlg::ReplayHeld,

@@ -142,6 +142,20 @@ void COverviewController::Update()
     SaveSeenPlayersSoon();
 }
 
+void COverviewController::Reread(const QString &ip)
+{
+    for (const CDeviceSummary &device : m_manager.GetDevices()) {
+        if (device.ip != ip || device.modelClass != READ_CLASS)
+            continue;
+        const QString key = COverviewModel::Key(device);
+        if (m_model.RowOf(key) < 0)
+            return;
+        m_model.MarkReading(key);
+        m_reader.Read(m_model.Generation(), key, ip);
+        return;
+    }
+}
+
 void COverviewController::OnRead(int generation, const QString &key, const CPlayerResult &result)
 {
     m_model.ApplyRead(generation, key, result);

@@ -51,6 +51,9 @@ public:
     void ScheduleUpdate();
     // A player took a new name: its row shows it and it is remembered so.
     void Rename(const QString &key, const QString &name);
+    // The row of the player at ip, when there is one that this tool reads, is
+    // read again: an action on its page may have changed it.
+    void Reread(const QString &ip);
     // Enter on the page's table chooses its current row; true when taken.
     bool TakesEnter(QObject *watched);
 

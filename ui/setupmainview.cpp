@@ -148,6 +148,7 @@ void CSetupMainView::OnApply()
     emit DeviceRenamed(name);
     m_pDeviceName->setText(name);
     m_feedback.Renamed(before, name);
+    emit PlayerChanged();
     repaint();
 }
 
@@ -166,6 +167,7 @@ void CSetupMainView::OnWifiOffClicked(bool off)
         return;
     }
     m_feedback.WifiSwitched(on != 0);
+    emit PlayerChanged();
 }
 
 void CSetupMainView::OnGoToWifiSelection()
@@ -200,6 +202,7 @@ void CSetupMainView::OnFirmwareUpdate()
     connect(&dialog, &CFirmwareUpdateDlg::UpdateEnded, this, [this](const QString &outcome) {
         RefreshView();
         m_feedback.FirmwareUpdateEnded(outcome);
+        emit PlayerChanged();
     });
     dialog.exec();
 }

@@ -56,6 +56,9 @@ signals:
     void DeviceRenamed(const QString &name);
     // The player was reset and leaves the network for a while.
     void DelayedRefreshRequested();
+    // An action may have changed what the player is (its name, Wi-Fi or
+    // firmware): whatever else shows it should read it again.
+    void PlayerChanged();
 
 private:
     void OnApply();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -220,6 +222,7 @@ void TestActionFeedback::successIsSaidInTheStatusLine()
     QFETCH(QString, operation);
     QFETCH(bool, restarts);
     CMessageBoxRecorder boxes(yes ? QMessageBox::Yes : QMessageBox::No);
+    const qsizetype before = m_pFixture->Network().ReceivedRequests(KITCHEN).size();
     Perform(action);
     if (QTest::currentTestFailed())
         return;
@@ -232,9 +235,14 @@ void TestActionFeedback::successIsSaidInTheStatusLine()
     for (const CMessageBox::SRequest &request : boxes.Requests())
         QVERIFY2(request.m_buttons != CMessageBox::EButtons::Ok, qPrintable(request.m_strText));
     // Sent without waiting for an answer: the player may still be reading it.
-    QTRY_VERIFY_WITH_TIMEOUT(m_pFixture->Network().ReceivedRequests(KITCHEN).last().contains(
-                                 "operation=\"" + operation.toLatin1() + '"'),
-                             WAIT_MS);
+    // The overview may read the player again after the action.
+    const auto sent = [this, before, &operation] {
+        const auto requests = m_pFixture->Network().ReceivedRequests(KITCHEN).mid(before);
+        return std::any_of(requests.begin(), requests.end(), [&operation](const QByteArray &r) {
+            return r.contains("operation=\"" + operation.toLatin1() + '"');
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sent(), WAIT_MS);
     if (restarts)
         QVERIFY(m_pFixture->WaitForNewSearch(PLAYERS));
     else

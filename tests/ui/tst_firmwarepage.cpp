@@ -10,6 +10,7 @@
 #include "mainwindowfixture.h"
 #include "messageboxrecorder.h"
 #include "modalwatcher.h"
+#include "overviewmodel.h"
 #include "statusline.h"
 #include "templatebuilder.h"
 #include "uitestmain.h"
@@ -29,6 +30,7 @@ private slots:
 
 private:
     QString PageVersion() const;
+    QString OverviewVersion(const QString &ip) const;
     // An image the simulated player installs as version; none: one it does
     // not take.
     QString WriteImage(const QString &name, const QString &version);
@@ -73,6 +75,16 @@ QString TestFirmwarePage::PageVersion() const
     return CTemplateBuilder::Control<QLabel>(&m_pFixture->Window().MainView(),
                                              CSetupMainView::IDC_LAN_IP + 4)
         ->text();
+}
+
+QString TestFirmwarePage::OverviewVersion(const QString &ip) const
+{
+    const COverviewModel &model = m_pFixture->Window().OverviewModel();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, COverviewModel::COL_ADDRESS).data().toString() == ip)
+            return model.index(row, COverviewModel::COL_FIRMWARE).data().toString();
+    }
+    return {};
 }
 
 QString TestFirmwarePage::WriteImage(const QString &name, const QString &version)
@@ -145,6 +157,8 @@ void TestFirmwarePage::pageAndStatusLineShowTheOutcome()
     QCOMPARE(PageVersion(), version);
     QCOMPARE(m_pFixture->Window().StatusLine().Text(), status);
     QVERIFY(boxes.Texts().isEmpty());
+    // The overview reads the player again: its row shows the same version.
+    QTRY_COMPARE_WITH_TIMEOUT(OverviewVersion(QStringLiteral("127.0.0.2")), version, WAIT_MS);
 }
 
 KESTAVON_UI_TEST_MAIN(TestFirmwarePage)
