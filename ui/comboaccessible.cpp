@@ -3,7 +3,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
-#include <QRegularExpression>
+
+#include "mnemonics.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ QString LabelText(const QWidget *widget)
         return {};
     for (const QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
         if (label->buddy() == widget)
-            return QString(label->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            return CMnemonics::Strip(label->text());
     }
     return {};
 }

@@ -32,6 +32,7 @@
 #include "diagnosedlg.h"
 #include "fileuploader.h"
 #include "messagebox.h"
+#include "mnemonics.h"
 #include "overviewpage.h"
 #include "portholder.h"
 #include "postedmessage.h"
@@ -106,6 +107,20 @@ CHalvorinSetup101Dlg::CHalvorinSetup101Dlg(QWidget *parent)
     connect(&m_search, &CPlayerSearch::Ended, this, &CHalvorinSetup101Dlg::OnSearchEnded);
     CreateShortcuts();
     PutStatusLineLastInTabOrder();
+    AssignMnemonics();
+}
+
+// The two pages and the overview never show together: each may use a letter
+// another uses, but none one of the window's own.
+void CHalvorinSetup101Dlg::AssignMnemonics()
+{
+    const QList<QWidget *> pages = {&m_mainView, &m_webView, &m_overview.Page()};
+    QSet<QChar> onPages;
+    for (QWidget *page : pages)
+        onPages.unite(CMnemonics::Used(page));
+    const QSet<QChar> window = CMnemonics::Assign(this, onPages, pages);
+    for (QWidget *page : pages)
+        CMnemonics::Assign(page, window);
 }
 
 // The status line is made before the pages above it; Tab reaches it last,

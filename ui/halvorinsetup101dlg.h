@@ -130,6 +130,7 @@ private:
     void CreateAllPlayersButton();
     void CreateShortcuts();
     void PutStatusLineLastInTabOrder();
+    void AssignMnemonics();
     void OnOverviewPlayerChosen(const QString &ip);
     // True, having said why in the status line, while a batch on several
     // players runs: what starts the sentence ("Refresh waits").

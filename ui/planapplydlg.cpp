@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "applytablemodel.h"
+#include "mnemonics.h"
 #include "planrunner.h"
 
 namespace {
@@ -75,6 +76,7 @@ CPlanApplyDlg::CPlanApplyDlg(const QString &path, QList<CPlanEntry> plan, CPlanR
     layout->addWidget(m_pStatus);
     layout->addWidget(buttons);
     UpdateButtons();
+    CMnemonics::Assign(this, {});
 }
 
 void CPlanApplyDlg::FitColumns()

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "mnemonics.h"
+
 namespace {
 
 // Room for the explanation and a long variable name on one line or two.
@@ -45,6 +47,7 @@ CPlanPasswordPrompt::CPlanPasswordPrompt(const QString &variable, QWidget *paren
     layout->addWidget(text);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    CMnemonics::Assign(this, {});
 }
 
 std::optional<QString> CPlanPasswordPrompt::Ask(const QString &variable, QWidget *parent)

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "mnemonics.h"
 #include "messagebox.h"
 
 namespace {
@@ -79,6 +80,7 @@ CRenameDlg::CRenameDlg(QList<CDeviceSummary> players, QWidget *parent)
     layout->addWidget(m_pProblem);
     layout->addWidget(buttons);
     UpdatePreview();
+    CMnemonics::Assign(this, {});
 }
 
 QString CRenameDlg::Problem() const

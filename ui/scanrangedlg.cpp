@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "mnemonics.h"
+
 namespace {
 
 // About one sentence of the explanation a line.
@@ -56,6 +58,7 @@ CScanRangeDlg::CScanRangeDlg(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addWidget(m_pProblem);
     layout->addWidget(buttons);
+    CMnemonics::Assign(this, {});
 }
 
 QString CScanRangeDlg::Problem() const

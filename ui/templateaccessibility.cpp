@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "accessiblefactory.h"
+#include "mnemonics.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ bool CTemplateAccessibility::IsValue(const CControlTemplate &control)
 
 QString CTemplateAccessibility::FieldName(const QString &labelText)
 {
-    QString name = labelText;
-    name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    QString name = CMnemonics::Strip(labelText);
     name.remove(QRegularExpression(QStringLiteral("[\\s:]+$")));
     return name.trimmed();
 }

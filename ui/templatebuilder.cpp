@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "artwork.h"
+#include "mnemonics.h"
 #include "templateaccessibility.h"
 
 namespace {
@@ -67,6 +68,11 @@ void CTemplateBuilder::Build(const CDialogTemplate &dialogTemplate, QWidget *dia
         widgets.append(widget);
     }
     CTemplateAccessibility::Apply(dialogTemplate, widgets);
+    // The main window and its pages share one window: it gives the letters
+    // once all of its controls are there.
+    if (dialog->isWindow() && !dialogTemplate.HasStyle(QStringLiteral("appwindow")) &&
+        !dialogTemplate.HasStyle(QStringLiteral("child")))
+        CMnemonics::Assign(dialog, {});
     const QSize size = units.ToPixels(dialogTemplate.m_sizeDialogUnits);
     if (dialog->isWindow())
         dialog->setFixedSize(size);

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -24,6 +23,7 @@
 #include "firmwareupdatedlg.h"
 #include "mainwindowfixture.h"
 #include "messagebox.h"
+#include "mnemonics.h"
 #include "modalwatcher.h"
 #include "overviewpage.h"
 #include "planapplydlg.h"
@@ -33,6 +33,7 @@
 #include "scanrangedlg.h"
 #include "setupdlg.h"
 #include "statusline.h"
+#include "templateaccessibility.h"
 #include "templatebuilder.h"
 #include "uitestmain.h"
 
@@ -49,6 +50,8 @@ private slots:
     void cleanup();
     void everyWindowSpeaksAndTabsInReadingOrder_data();
     void everyWindowSpeaksAndTabsInReadingOrder();
+    void boxesAreTiedToTheirLabels_data();
+    void boxesAreTiedToTheirLabels();
     void valueIsReadWithItsField();
     void adapterListIsNamedByItsLabel();
     void refreshKeySearches();
@@ -118,14 +121,6 @@ QString Describe(const QWidget *widget)
                                          name);
 }
 
-// The underlined letter of text, lower case, or a null character.
-QChar Mnemonic(const QString &text)
-{
-    static const QRegularExpression marker(QStringLiteral("(?<!&)&([^&\\s])"));
-    const QRegularExpressionMatch match = marker.match(QString(text).replace(u"&&"_s, u"  "_s));
-    return match.hasMatch() ? match.captured(1).at(0).toLower() : QChar();
-}
-
 QStringList NameProblems(const QWidget *window)
 {
     QStringList problems;
@@ -160,7 +155,7 @@ QStringList MnemonicProblems(const QWidget *window)
             text = label->text();
         else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
             text = group->title();
-        const QChar key = Mnemonic(text);
+        const QChar key = CMnemonics::Of(text);
         if (key.isNull())
             continue;
         if (taken.contains(key))
@@ -295,6 +290,44 @@ void TestAccessibility::everyWindowSpeaksAndTabsInReadingOrder()
     });
     QVERIFY(checked);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+void TestAccessibility::boxesAreTiedToTheirLabels_data()
+{
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("label");
+    // A list speaks its label as its name only: the toolkit's lists tell no
+    // relations.
+    QTest::addColumn<bool>("related");
+    // Beside, above, a label with an id, and none the eye sees.
+    QTest::newRow("new name") << 130 << 1005 << u"new name:"_s << true;
+    QTest::newRow("adapters") << 102 << 1000 << u"Network Adapter List"_s << true;
+    QTest::newRow("devices") << 102 << 1001 << u"Device List"_s << false;
+    QTest::newRow("essid") << 133 << 1024 << u"essid :"_s << true;
+    QTest::newRow("password") << 133 << 1026 << u"password :"_s << true;
+    QTest::newRow("gateway") << 134 << 1034 << u"Default Gateway"_s << true;
+    QTest::newRow("address mode") << 134 << 1037 << u"address mode"_s << true;
+    QTest::newRow("networks") << 132 << 1021 << u"Wifi networks"_s << false;
+}
+
+void TestAccessibility::boxesAreTiedToTheirLabels()
+{
+    QFETCH(int, dialog);
+    QFETCH(int, id);
+    QFETCH(QString, label);
+    QFETCH(bool, related);
+    QWidget window;
+    QVERIFY(CTemplateBuilder::Build(dialog, &window));
+    QWidget *box = CTemplateBuilder::Control<QWidget>(&window, id);
+    QVERIFY(box);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(face->text(QAccessible::Name), CTemplateAccessibility::FieldName(label));
+    const auto labels = face->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), related ? 1 : 0);
+    if (related)
+        QCOMPARE(CMnemonics::Strip(static_cast<QLabel *>(labels.first().first->object())->text()),
+                 label);
 }
 
 void TestAccessibility::valueIsReadWithItsField()

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "dialogtemplate.h"
+#include "mnemonics.h"
 #include "templatebuilder.h"
 #include "uitestmain.h"
 
@@ -51,10 +52,11 @@ void AddControl(int dialog, int id, const char *kind, const QString &text, const
 
 QString TestTemplateBuilder::TextOf(const QWidget *widget)
 {
+    // The words shown: a marked letter is underlined, not a character.
     if (auto *label = qobject_cast<const QLabel *>(widget))
-        return label->text();
+        return CMnemonics::Strip(label->text());
     if (auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return button->text();
+        return CMnemonics::Strip(button->text());
     if (auto *group = qobject_cast<const QGroupBox *>(widget))
         return group->title();
     return {};
@@ -194,7 +196,7 @@ void TestTemplateBuilder::controls()
     if (id == BY_TEXT) {
         const QList<QLabel *> labels = window.findChildren<QLabel *>();
         for (QLabel *label : labels) {
-            if (label->text() == text)
+            if (TextOf(label) == text)
                 control = label;
         }
     } else {
