@@ -20,9 +20,11 @@
 #include "aplistdlg.h"
 #include "apsettingdlg.h"
 #include "diagnosedlg.h"
+#include "fileuploader.h"
 #include "firmwareupdatedlg.h"
 #include "mainwindowfixture.h"
 #include "messagebox.h"
+#include "messageboxrecorder.h"
 #include "mnemonics.h"
 #include "modalwatcher.h"
 #include "overviewpage.h"
@@ -417,8 +419,18 @@ void TestAccessibility::quitKeyClosesAsTheCloseBoxDoes()
     QVERIFY(m_pFixture->Settle());
     Window().activateWindow();
     m_pFixture->DeviceList()->setFocus();
+    {
+        // Stands for a download under way: the key asks, as the close box does.
+        CFileUpLoader download(-1);
+        CMessageBoxRecorder no(QMessageBox::No);
+        QTest::keyClick(m_pFixture->DeviceList(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(no.Texts().size(), 1);
+        QVERIFY(Window().isVisible());
+    }
+    CMessageBoxRecorder none;
     QTest::keyClick(m_pFixture->DeviceList(), Qt::Key_Q, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(!Window().isVisible(), WAIT_MS);
+    QVERIFY(none.Texts().isEmpty());
 }
 
 void TestAccessibility::aboutBoxHasAButton()
