@@ -75,7 +75,10 @@ session_virtual_display() {
     local display_fifo display_number=""
     display_fifo=$(mktemp -u)
     mkfifo "$display_fifo"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_fifo" >/dev/null 2>&1 &
+    # -noreset: the display outlives each copy of the tool. Otherwise the
+    # server resets when its last client leaves, and the next copy, started
+    # at that moment, loses its connection and ends.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$display_fifo" >/dev/null 2>&1 &
     session_track $!
     read -r -t "$SESSION_XVFB_START_TIMEOUT_S" display_number <"$display_fifo" || true
     rm -f "$display_fifo"
