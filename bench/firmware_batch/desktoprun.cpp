@@ -1,3 +1,4 @@
+#include "answeringrows.h"
 #include "desktoprun.h"
 
 #include <algorithm>
@@ -58,16 +59,6 @@ void Sleep(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-int AnsweringRows(const COverviewModel &model)
-{
-    int rows = 0;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        if (!model.index(row, 0).data(COverviewModel::AnsweringIpRole).toString().isEmpty())
-            ++rows;
-    }
-    return rows;
 }
 
 int RowsWith(const COverviewModel &model, const QString &text)

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "roundstats.h"
 #include "childrun.h"
 #include "desktoprun.h"
 #include "firmwareimage.h"
@@ -64,19 +65,6 @@ struct CRun
     long before = 0;
     int copies = 0;
 };
-
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double Worst(const QList<double> &values)
-{
-    return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
-}
 
 double MiB(double kib)
 {

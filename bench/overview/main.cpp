@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "answeringrows.h"
+#include "roundstats.h"
 #include "devicesummary.h"
 #include "halvorinsetup101dlg.h"
 #include "simnetwork.h"
@@ -57,19 +59,6 @@ constexpr double kSortGoalMs = 50.0;
 // of a name.
 const char *const kTyped = "0.23.1";
 const QSize kWindowSize(1200, 800);
-
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double Worst(const QList<double> &values)
-{
-    return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
-}
 
 double Ms(const QElapsedTimer &timer)
 {
@@ -196,16 +185,6 @@ CRound RunRound()
 }
 
 constexpr int kSimPlayers = 254;
-
-int AnsweringRows(const COverviewModel &model)
-{
-    int rows = 0;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        if (!model.index(row, 0).data(COverviewModel::AnsweringIpRole).toString().isEmpty())
-            ++rows;
-    }
-    return rows;
-}
 
 // The real window in front of reference players: from Refresh to the last
 // row, and to the last read.
