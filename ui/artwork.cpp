@@ -24,14 +24,27 @@ QIcon CArtwork::Icon(int id)
     return QIcon(new CSvgIconEngine(IconPath(id)));
 }
 
-QImage CArtwork::Logo(qreal devicePixelRatio)
+QImage CArtwork::Logo(qreal devicePixelRatio, const QColor &ink)
 {
-    return Draw(LogoPath(), QSize(LOGO_WIDTH, LOGO_HEIGHT) * devicePixelRatio, devicePixelRatio);
+    QFile file(LogoPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The picture leaves these parts to whoever draws it, as a page's text
+    // takes the reader's colour.
+    QByteArray svg = file.readAll();
+    svg.replace("currentColor", ink.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(svg);
+    return Render(renderer, QSize(LOGO_WIDTH, LOGO_HEIGHT) * devicePixelRatio, devicePixelRatio);
 }
 
 QImage CArtwork::Draw(const QString &path, const QSize &pixels, qreal devicePixelRatio)
 {
     QSvgRenderer renderer(path);
+    return Render(renderer, pixels, devicePixelRatio);
+}
+
+QImage CArtwork::Render(QSvgRenderer &renderer, const QSize &pixels, qreal devicePixelRatio)
+{
     if (!renderer.isValid() || pixels.isEmpty())
         return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);

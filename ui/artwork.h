@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QString>
+
+class QSvgRenderer;
 
 // The tool's own pictures, kept in the resources as SVG and drawn at the
 // pixel size the screen needs, its device pixel ratio included: the window
@@ -18,12 +21,17 @@ public:
 
     // The icon with this resource id; a null icon for an unknown id.
     static QIcon Icon(int id);
-    // Draws the logo for a screen of this device pixel ratio; a null image
-    // when the resource is missing.
-    static QImage Logo(qreal devicePixelRatio = 1.0);
+    // Draws the logo for a screen of this device pixel ratio, its name and
+    // the player's outline in ink (the window's text colour, so they contrast
+    // with the window whatever its palette); a null image when the resource
+    // is missing.
+    static QImage Logo(qreal devicePixelRatio = 1.0, const QColor &ink = Qt::black);
     // The SVG at path drawn into pixels, for a screen of this ratio; a null
     // image when it cannot be read.
     static QImage Draw(const QString &path, const QSize &pixels, qreal devicePixelRatio);
     static QString IconPath(int id);
     static QString LogoPath();
+
+private:
+    static QImage Render(QSvgRenderer &renderer, const QSize &pixels, qreal devicePixelRatio);
 };

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "doctor.h"
+#include "signallabel.h"
 
 namespace {
 
@@ -143,17 +144,17 @@ QWidget *CDiagnoseDlg::FindingRow(const CDoctorFinding &finding, int index)
     auto *grid = new QGridLayout(row);
 
     // A word as well as a colour, for those who cannot tell the colours apart.
-    auto *mark =
-        new QLabel(finding.m_bOk ? QStringLiteral("\u2714 ok") : QStringLiteral("\u2716 problem"));
+    auto *mark = new CSignalLabel(finding.m_bOk ? CSignalLabel::ESignal::Ok
+                                                : CSignalLabel::ESignal::Problem);
+    mark->setText(finding.m_bOk ? QStringLiteral("\u2714 ok") : QStringLiteral("\u2716 problem"));
     mark->setObjectName(QStringLiteral("mark"));
-    mark->setStyleSheet(finding.m_bOk ? QStringLiteral("color: #1b7a1b; font-weight: bold;")
-                                      : QStringLiteral("color: #b00020; font-weight: bold;"));
     auto *check = new QLabel(finding.m_strCheck);
     check->setObjectName(QStringLiteral("check"));
     check->setTextFormat(Qt::PlainText);
     QFont bold = check->font();
     bold.setBold(true);
     check->setFont(bold);
+    mark->setFont(bold);
     auto *detail = new QLabel(finding.m_strDetail);
     detail->setObjectName(QStringLiteral("detail"));
     detail->setTextFormat(Qt::PlainText);

@@ -619,9 +619,10 @@ void CHalvorinSetup101Dlg::RenameSelectedDevice(const QString &name)
 void CHalvorinSetup101Dlg::paintEvent(QPaintEvent *event)
 {
     if (!isMinimized()) {
-        // Drawn on every repaint, for the screen the window is on now:
-        // the picture is small and nothing is kept.
-        const QImage logo = CArtwork::Logo(devicePixelRatioF());
+        // Drawn on every repaint, for the screen the window is on now and
+        // in the palette it has now: the picture is small and nothing is kept.
+        const QImage logo =
+            CArtwork::Logo(devicePixelRatioF(), palette().color(QPalette::WindowText));
         if (!logo.isNull() && !m_rcLogo.isNull()) {
             QPainter painter(this);
             painter.drawImage(m_rcLogo.topLeft(), logo);

@@ -11,16 +11,15 @@
 
 #include "mnemonics.h"
 #include "messagebox.h"
+#include "signallabel.h"
 
 namespace {
 
 // Room for the explanation and four columns of names.
 constexpr int MIN_WIDTH_CHARS = 80;
-const QString PROBLEM_STYLE = QStringLiteral("color: #b00020;");
 
-QLabel *MessageLabel(const QString &name, QWidget *parent)
+QLabel *MessageLabel(QLabel *label, const QString &name)
 {
-    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAccessibleName(name);
@@ -58,9 +57,9 @@ CRenameDlg::CRenameDlg(QList<CDeviceSummary> players, QWidget *parent)
     m_pPreview->setSelectionMode(QAbstractItemView::NoSelection);
     m_pPreview->verticalHeader()->hide();
     m_pPreview->horizontalHeader()->setStretchLastSection(true);
-    m_pWarning = MessageLabel(QStringLiteral("Warning"), this);
-    m_pProblem = MessageLabel(QStringLiteral("Problem"), this);
-    m_pProblem->setStyleSheet(PROBLEM_STYLE);
+    m_pWarning = MessageLabel(new QLabel(this), QStringLiteral("Warning"));
+    m_pProblem = MessageLabel(new CSignalLabel(CSignalLabel::ESignal::Problem, this),
+                              QStringLiteral("Problem"));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Rename"));

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "mnemonics.h"
+#include "signallabel.h"
 
 namespace {
 
@@ -35,11 +36,10 @@ CScanRangeDlg::CScanRangeDlg(QWidget *parent) : QDialog(parent)
     m_pNetwork->setAccessibleName(QStringLiteral("Network"));
     auto *label = new QLabel(QStringLiteral("&Network:"), this);
     label->setBuddy(m_pNetwork);
-    m_pProblem = new QLabel(this);
+    m_pProblem = new CSignalLabel(CSignalLabel::ESignal::Problem, this);
     m_pProblem->setTextFormat(Qt::PlainText);
     m_pProblem->setWordWrap(true);
     m_pProblem->setAccessibleName(QStringLiteral("Problem"));
-    m_pProblem->setStyleSheet(QStringLiteral("color: #b00020;"));
     m_pProblem->hide();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
