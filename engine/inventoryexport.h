@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QJsonArray>
 #include <QList>
@@ -13,6 +14,8 @@
 // desktop and the command's output can be compared or merged.
 class CInventoryExport
 {
+    Q_DECLARE_TR_FUNCTIONS(CInventoryExport)
+
 public:
     enum class EFormat
     {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,8 @@ class COverviewModel;
 // there could reach the wrong one of them).
 class CBatchTargets
 {
+    Q_DECLARE_TR_FUNCTIONS(CBatchTargets)
+
 public:
     struct STarget
     {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@
 // INTERVAL_MS, and a change of state (done, failed) at once.
 class CDownloadRows
 {
+    Q_DECLARE_TR_FUNCTIONS(CDownloadRows)
+
 public:
     // Often enough that the figures look alive.
     static constexpr int INTERVAL_MS = 100;
