@@ -4,14 +4,14 @@
 #include <memory>
 #include <optional>
 
-#include <QCoreApplication>
 #include <QByteArray>
-#include <QJsonArray>
+#include <QCoreApplication>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
-#include <QStringList>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "jsonkeys.h"
 

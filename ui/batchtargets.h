@@ -1,8 +1,8 @@
 // CBatchTargets: the overview's chosen rows as the players a batch acts on.
 #pragma once
 
-#include <QHash>
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
