@@ -41,6 +41,8 @@ DIAGNOSE_TIMEOUT_S = 60
 PLAYER_TIMEOUT_S = 30
 # The name the player is given; not one the players file uses.
 NEW_NAME = "Den Speaker"
+# Set nowhere, so the tool asks for the plan's network password.
+PASSWORD_VARIABLE = "KESTAVON_WALK_PASSWORD"
 # Keys, as X keysyms.
 KEY_R = ord("r")
 KEY_E = ord("e")
@@ -52,6 +54,7 @@ class ToolWalk:
         self.cli = cli
         self.players = players
         self.plan = plan
+        self.started = time.monotonic()
         self.problems = []
         tree.start()
         self.app = tree.find_application(pid, WINDOW_TIMEOUT_S)
@@ -63,8 +66,11 @@ class ToolWalk:
 
     def check(self, where, node):
         found = tree.nameless_controls(node)
-        print("checked %s: %d nameless controls" % (where, len(found)))
+        print("%5.1f s  checked %s: %d nameless controls" % (self.elapsed(), where, len(found)))
         self.problems.extend("%s: %s" % (where, problem) for problem in found)
+
+    def elapsed(self):
+        return time.monotonic() - self.started
 
     # --- the main window ---
 
@@ -121,17 +127,19 @@ class ToolWalk:
             DIALOG_TIMEOUT_S,
         )
 
-    def walk_dialog(self, opener, title, close_with, ready=None):
+    def walk_dialog(self, opener, title, close_with, ready=None, where=None):
         dialog = self.open_dialog(opener, title)
         title = dialog.get_name()
         if ready:
             ready(dialog)
-        self.check("dialog '%s'" % title, dialog)
+        self.check(where or "dialog '%s'" % title, dialog)
         self.close_dialog(dialog, title, close_with)
 
-    def message_box(self, opener, close_with):
-        """A question or a message: its title is the program's name."""
-        self.walk_dialog(opener, MESSAGE_BOX, close_with)
+    def message_box(self, button, close_with):
+        """A question or a message: its title is the program's name, so it is
+        called by the button that asked it."""
+        where = "message box of '%s'" % button.get_name()
+        self.walk_dialog(button, MESSAGE_BOX, close_with, where=where)
 
     def file_chooser(self, opener, close_with="Cancel", ready=None):
         """The file chooser, whatever its title."""
@@ -203,6 +211,19 @@ class ToolWalk:
 
         self.walk_dialog(self.from_tools_menu(KEY_A), None, "Open", ready=choose_plan)
 
+        # The plan's network password is in no environment variable: asked.
+        prompt = tree.wait_for(
+            "the dialog 'Network password'",
+            lambda: tree.window_named(self.app, "Network password"),
+            DIALOG_TIMEOUT_S,
+        )
+        self.check("dialog 'Network password'", prompt)
+        password = tree.find(prompt, Atspi.Role.PASSWORD_TEXT, "Password")
+        if password is None:
+            raise WalkFailure("the password prompt has no box 'Password'")
+        tree.set_text(password, "walk-secret")
+        self.close_dialog(prompt, "Network password", "OK")
+
         def dry_run_done(dialog):
             tree.wait_for(
                 "the plan's dry run to end",
@@ -225,7 +246,7 @@ class ToolWalk:
         tools = self.button("Inventory, plans and renames")
 
         def open_entry():
-            tree.act(tools, "ShowMenu")
+            tree.open_menu(tools, DIALOG_TIMEOUT_S)
             tree.key(letter)
 
         return open_entry
@@ -305,6 +326,9 @@ class ToolWalk:
             player["address"],
             lambda info: self.answer_boxes() or int(info["wifionoff"]) == wanted,
         )
+        # The box shows what the player now says: ticked is off.
+        if tree.states(box).contains(Atspi.StateType.CHECKED) != (wanted == 0):
+            raise WalkFailure("the Wi-Fi box does not show what the player took")
         print("switched the Wi-Fi of %s %s" % (player["address"], "on" if wanted else "off"))
 
     def answer_boxes(self):
@@ -338,11 +362,20 @@ def main():
     walk = None
     failed = False
     with tempfile.TemporaryDirectory() as folder:
-        # A plan for the last player that changes its name: its dry run
-        # fills the plan's dialog without sending anything.
+        # A plan for the last player that changes its name and its network:
+        # its dry run fills the plan's dialog without sending anything.
         plan = os.path.join(folder, "site.json")
         with open(plan, "w", encoding="utf-8") as plan_file:
-            json.dump([{"udn": players[-1]["udn"], "name": NEW_NAME}], plan_file)
+            entry = {
+                "udn": players[-1]["udn"],
+                "name": NEW_NAME,
+                "accessPoint": {
+                    "essid": "Kestavon Home",
+                    "encryption": "WPA2",
+                    "passwordEnv": PASSWORD_VARIABLE,
+                },
+            }
+            json.dump([entry], plan_file)
         try:
             walk = ToolWalk(args.pid, args.cli, players, plan)
             walk.run()
