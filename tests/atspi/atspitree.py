@@ -161,12 +161,29 @@ def nameless_controls(window):
             continue
         if node.get_name().strip():
             continue
-        hint = node.get_description() or ""
+        hints = []
+        if node.get_description():
+            hints.append("description '%s'" % node.get_description())
+        before = named_sibling_before(node)
+        if before:
+            hints.append("after %s" % before)
         problems.append(
             "focusable %s without a name: %s%s"
-            % (node.get_role_name(), " > ".join(path), " (description: %s)" % hint if hint else "")
+            % (node.get_role_name(), " > ".join(path), " (%s)" % ", ".join(hints) if hints else "")
         )
     return problems
+
+
+def named_sibling_before(node):
+    """What a person sees just before node: where to look for it."""
+    parent = node.get_parent()
+    if parent is None:
+        return None
+    for index in range(node.get_index_in_parent() - 1, -1, -1):
+        sibling = parent.get_child_at_index(index)
+        if sibling is not None and sibling.get_name():
+            return describe(sibling)
+    return None
 
 
 def action_names(node):

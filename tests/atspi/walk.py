@@ -41,6 +41,8 @@ DIAGNOSE_TIMEOUT_S = 60
 PLAYER_TIMEOUT_S = 30
 # The name the player is given; not one the players file uses.
 NEW_NAME = "Den Speaker"
+# Enough for an image the tool takes; nothing is sent.
+IMAGE_BYTES = 64 * 1024
 # Set nowhere, so the tool asks for the plan's network password.
 PASSWORD_VARIABLE = "KESTAVON_WALK_PASSWORD"
 # Keys, as X keysyms.
@@ -50,10 +52,11 @@ KEY_A = ord("a")
 
 
 class ToolWalk:
-    def __init__(self, pid, cli, players, plan):
+    def __init__(self, pid, cli, players, plan, image):
         self.cli = cli
         self.players = players
         self.plan = plan
+        self.image = image
         self.started = time.monotonic()
         self.problems = []
         tree.start()
@@ -204,10 +207,7 @@ class ToolWalk:
         self.file_chooser(self.from_tools_menu(KEY_E))
 
         def choose_plan(chooser):
-            name = tree.find(chooser, Atspi.Role.TEXT, "File name")
-            if name is None:
-                raise WalkFailure("the file chooser has no 'File name' box")
-            tree.set_text(name, self.plan)
+            self.type_file_name(chooser, self.plan)
 
         self.walk_dialog(self.from_tools_menu(KEY_A), None, "Open", ready=choose_plan)
 
@@ -237,8 +237,32 @@ class ToolWalk:
         dry_run_done(dialog)
         self.check("dialog 'Apply plan'", dialog)
         self.close_dialog(dialog, "Apply plan", "Close")
+        self.walk_firmware_batch()
         self.message_box(self.button("Switch Wi-Fi off for the chosen players"), "No")
         self.message_box(self.button("Restart the chosen players"), "No")
+
+    def walk_firmware_batch(self):
+        """The chosen players' firmware update, up to its question for the
+        version the image brings: its name tells none."""
+        firmware = self.button("Update the firmware of the chosen players")
+
+        def choose_image(chooser):
+            self.type_file_name(chooser, self.image)
+
+        self.walk_dialog(firmware, None, "Open", ready=choose_image)
+        version = tree.wait_for(
+            "the question for the expected version",
+            lambda: tree.window_named(self.app, MESSAGE_BOX),
+            DIALOG_TIMEOUT_S,
+        )
+        self.check("expected version question of 'Update the firmware'", version)
+        self.close_dialog(version, MESSAGE_BOX, "Cancel")
+
+    def type_file_name(self, chooser, path):
+        name = tree.find(chooser, Atspi.Role.TEXT, "File name")
+        if name is None:
+            raise WalkFailure("the file chooser has no 'File name' box")
+        tree.set_text(name, path)
 
     def from_tools_menu(self, letter):
         """Opens the overview's Tools menu through its action and picks an
@@ -377,7 +401,11 @@ def main():
             }
             json.dump([entry], plan_file)
         try:
-            walk = ToolWalk(args.pid, args.cli, players, plan)
+            # A firmware image whose name gives no version.
+            image = os.path.join(folder, "image.bin")
+            with open(image, "wb") as image_file:
+                image_file.write(b"KSFW\n" + bytes(IMAGE_BYTES))
+            walk = ToolWalk(args.pid, args.cli, players, plan, image)
             walk.run()
         except WalkFailure as failure:
             failed = True
