@@ -852,6 +852,61 @@ Jeder unterbricht die Wiedergabe und ist kurz nicht erreichbar.%2</translation>
     </message>
 </context>
 <context>
+    <name>CPlanApply</name>
+    <message>
+        <source>cancelled before it was done</source>
+        <translation>abgebrochen, bevor es erledigt war</translation>
+    </message>
+    <message>
+        <source>%1 is %2 by more than one address (%3); nothing was sent to any of them</source>
+        <translation>%1 wird von mehr als einer Adresse %2 (%3); an keine davon wurde etwas gesendet</translation>
+    </message>
+    <message>
+        <source>no answer in time; given up</source>
+        <translation>keine rechtzeitige Antwort; aufgegeben</translation>
+    </message>
+    <message>
+        <source>announced</source>
+        <translation>angekündigt</translation>
+    </message>
+    <message>
+        <source>%1 is of model class %2, which this tool does not configure</source>
+        <translation>%1 gehört zur Modellklasse %2, die dieses Programm nicht einrichtet</translation>
+    </message>
+    <message>
+        <source>reported</source>
+        <translation>gemeldet</translation>
+    </message>
+    <message>
+        <source>cancelled while waiting for the player to come back with the new version</source>
+        <translation>abgebrochen beim Warten darauf, dass der Player mit der neuen Version zurückkommt</translation>
+    </message>
+    <message>
+        <source>not found again by udn within %1 s</source>
+        <translation>innerhalb von %1 s nicht per udn wiedergefunden</translation>
+    </message>
+    <message>
+        <source>the player runs %1 after the update</source>
+        <translation>der Player läuft nach dem Update mit %1</translation>
+    </message>
+    <message>
+        <source>read back: %1</source>
+        <translation>Rücklesen: %1</translation>
+    </message>
+    <message>
+        <source>%1 reads &apos;%2&apos;</source>
+        <translation>%1 lautet „%2“</translation>
+    </message>
+    <message>
+        <source>%1 in use is &apos;%2&apos;</source>
+        <translation>%1 in Verwendung ist „%2“</translation>
+    </message>
+    <message>
+        <source>found at %1, not at lan.ip</source>
+        <translation>unter %1 gefunden, nicht unter lan.ip</translation>
+    </message>
+</context>
+<context>
     <name>CPlanApplyDlg</name>
     <message>
         <source>&amp;Apply</source>
