@@ -19,6 +19,8 @@
 #include "uitestmain.h"
 #include "wirevocabulary.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString KITCHEN = QStringLiteral("uuid:kestavon-0002");
@@ -117,20 +119,16 @@ void TestOverviewLanguage::overviewPage_data()
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("wifi");
     QTest::addColumn<QString>("failedStatus");
-    QTest::newRow("German") << "de_DE" << QStringList{"Name",     "Modell", "Adresse", "LAN-MAC",
-                                                      "Firmware", "Wi-Fi",  "Status",  "Aktion"}
-                            << "&Vergessen"
-                            << "Filter (Strg+F)"
-                            << "2 Player"
-                            << "ein"
-                            << "Lesen fehlgeschlagen: " + READ_ERROR;
-    QTest::newRow("English") << "en_US" << QStringList{"Name",     "Model", "Address", "LAN MAC",
-                                                       "Firmware", "Wi-Fi", "Status",  "Action"}
-                             << "&Forget"
-                             << "Filter (Ctrl+F)"
-                             << "2 players"
-                             << "on"
-                             << "Reading failed: " + READ_ERROR;
+    QTest::newRow("German") << u"de_DE"_s
+                            << QStringList{u"Name"_s,     u"Modell"_s, u"Adresse"_s, u"LAN-MAC"_s,
+                                           u"Firmware"_s, u"Wi-Fi"_s,  u"Status"_s,  u"Aktion"_s}
+                            << u"&Vergessen"_s << u"Filter (Strg+F)"_s << u"2 Player"_s << u"ein"_s
+                            << u"Lesen fehlgeschlagen: "_s + READ_ERROR;
+    QTest::newRow("English") << u"en_US"_s
+                             << QStringList{u"Name"_s,     u"Model"_s, u"Address"_s, u"LAN MAC"_s,
+                                            u"Firmware"_s, u"Wi-Fi"_s, u"Status"_s,  u"Action"_s}
+                             << u"&Forget"_s << u"Filter (Ctrl+F)"_s << u"2 players"_s << u"on"_s
+                             << u"Reading failed: "_s + READ_ERROR;
 }
 
 void TestOverviewLanguage::overviewPage()
@@ -166,19 +164,13 @@ void TestOverviewLanguage::planDialogAndItsReport_data()
     QTest::addColumn<QString>("outcomeHeader");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("status");
-    QTest::newRow("German") << "de_DE"
-                            << "Plan anwenden"
-                            << "&Anwenden"
-                            << "Ergebnis"
-                            << QStringList{"nicht übernommen",
-                                           "fehlgeschlagen: name: error: refused"}
-                            << "Auf 1 Player angewendet: 1 fehlgeschlagen.";
-    QTest::newRow("English") << "en_US"
-                             << "Apply plan"
-                             << "&Apply"
-                             << "Outcome"
-                             << QStringList{"not applied", "failed: name: error: refused"}
-                             << "Applied to 1 players: 1 failed.";
+    QTest::newRow("German") << u"de_DE"_s << u"Plan anwenden"_s << u"&Anwenden"_s << u"Ergebnis"_s
+                            << QStringList{u"nicht übernommen"_s,
+                                           u"fehlgeschlagen: name: error: refused"_s}
+                            << u"Auf 1 Player angewendet: 1 fehlgeschlagen."_s;
+    QTest::newRow("English") << u"en_US"_s << u"Apply plan"_s << u"&Apply"_s << u"Outcome"_s
+                             << QStringList{u"not applied"_s, u"failed: name: error: refused"_s}
+                             << u"Applied to 1 players: 1 failed."_s;
 }
 
 // The outcome's status and its change's state are words of the command
@@ -228,12 +220,13 @@ void TestOverviewLanguage::planErrorsFromTheEngine_data()
     const QByteArray noList = "{}";
     const QByteArray badMac = R"([{"lanmac": "00:11"}])";
     QTest::newRow("German, not a list")
-        << "de_DE" << noList << "ein Plan ist eine JSON-Liste von Einträgen";
-    QTest::newRow("English, not a list") << "en_US" << noList << "a plan is a JSON list of entries";
+        << u"de_DE"_s << noList << u"ein Plan ist eine JSON-Liste von Einträgen"_s;
+    QTest::newRow("English, not a list")
+        << u"en_US"_s << noList << u"a plan is a JSON list of entries"_s;
     QTest::newRow("German, an entry's field")
-        << "de_DE" << badMac << "Eintrag 1: lanmac: „00:11“ ist keine MAC-Adresse";
+        << u"de_DE"_s << badMac << u"Eintrag 1: lanmac: „00:11“ ist keine MAC-Adresse"_s;
     QTest::newRow("English, an entry's field")
-        << "en_US" << badMac << "entry 1: lanmac: '00:11' is not a MAC address";
+        << u"en_US"_s << badMac << u"entry 1: lanmac: '00:11' is not a MAC address"_s;
 }
 
 // The window shows a plan's problem as the engine words it.
