@@ -85,9 +85,9 @@ void CAPListDlg::FillRows()
     }
     // A player that sees no network has nothing to offer but "Other Access Point".
     if (!result)
-        ShowCommandError(QStringLiteral("Reading the Wi-Fi networks failed."));
+        ShowCommandError(tr("Reading the Wi-Fi networks failed."));
     else if (accessPoints.isEmpty())
-        ShowCommandError(QStringLiteral("The player reports no Wi-Fi networks."));
+        ShowCommandError(tr("The player reports no Wi-Fi networks."));
 }
 
 // A click acts once the list has updated its selection, so it is queued
