@@ -1,7 +1,9 @@
 #include <memory>
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
