@@ -20,6 +20,7 @@
 #include "aplistdlg.h"
 #include "apsettingdlg.h"
 #include "diagnosedlg.h"
+#include "filechooser.h"
 #include "fileuploader.h"
 #include "firmwareupdatedlg.h"
 #include "mainwindowfixture.h"
@@ -56,6 +57,8 @@ private slots:
     void everyWindowSpeaksAndTabsInReadingOrder();
     void boxesAreTiedToTheirLabels_data();
     void boxesAreTiedToTheirLabels();
+    void fileChooserBoxesAreNamedByTheirLabels_data();
+    void fileChooserBoxesAreNamedByTheirLabels();
     void valueIsReadWithItsField();
     void adapterListIsNamedByItsLabel();
     void refreshKeySearches();
@@ -345,6 +348,39 @@ void TestAccessibility::boxesAreTiedToTheirLabels()
     if (related)
         QCOMPARE(CMnemonics::Strip(static_cast<QLabel *>(labels.first().first->object())->text()),
                  label);
+}
+
+void TestAccessibility::fileChooserBoxesAreNamedByTheirLabels_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open a firmware file or a plan") << false;
+    QTest::newRow("save an inventory or a plan") << true;
+}
+
+// Qt's own chooser: the folder list, the file name and the file types.
+void TestAccessibility::fileChooserBoxesAreNamedByTheirLabels()
+{
+    QFETCH(bool, save);
+    QStringList problems;
+    QStringList names;
+    CModalWatcher watcher;
+    watcher.Expect([&](QDialog *chooser) {
+        problems = NameProblems(chooser);
+        for (const char *box : {"lookInCombo", "fileNameEdit", "fileTypeCombo"}) {
+            auto *widget = chooser->findChild<QWidget *>(QLatin1String(box));
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+            names.append(face ? face->text(QAccessible::Name) : QString());
+        }
+        chooser->reject();
+    });
+    if (save)
+        QVERIFY(!CFileChooser::ChooseToSave(&Window(), u"Export inventory"_s,
+                                            {u"CSV files (*.csv)"_s}, u"inventory.csv"_s));
+    else
+        QVERIFY(!CFileChooser::Choose(&Window()));
+    QCOMPARE(watcher.Pending(), 0);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(names, (QStringList{u"Look in"_s, u"File name"_s, u"Files of type"_s}));
 }
 
 void TestAccessibility::valueIsReadWithItsField()
