@@ -465,7 +465,7 @@ Beenden Sie es und drücken Sie dann „Neu suchen“.</translation>
     </message>
     <message>
         <source>&amp;Scan range…</source>
-        <translation>Bereich durch&amp;suchen…</translation>
+        <translation>Be&amp;reich durchsuchen…</translation>
     </message>
     <message>
         <source>An action on several players is under way.
@@ -685,7 +685,7 @@ Beenden unterbricht den Download. Möchten Sie trotzdem beenden?</translation>
     </message>
     <message>
         <source>&amp;Scan range…</source>
-        <translation>Bereich durch&amp;suchen…</translation>
+        <translation>Be&amp;reich durchsuchen…</translation>
     </message>
     <message>
         <source>Scan range</source>
