@@ -38,12 +38,14 @@
 #include "statusline.h"
 #include "templateaccessibility.h"
 #include "templatebuilder.h"
+#include "translations.h"
 #include "uitestmain.h"
 
 // Every window as the keyboard and a screen reader meet it: each control says
 // what it is, each box is tied to its label, no two keys underline the same
-// letter, Tab moves on as the eye reads; and the window's keys do what they
-// say.
+// letter, Tab moves on as the eye reads, in English and in German, whose
+// longer words and other letters make their own clashes; and the window's
+// keys do what they say.
 class TestAccessibility : public QObject
 {
     Q_OBJECT
@@ -199,6 +201,13 @@ QStringList TabProblems(QWidget *window)
 
 void TestAccessibility::init()
 {
+    // The window takes its texts when it is made, so the language of a case
+    // is chosen before the fixture opens it.
+    if (QByteArrayView(QTest::currentTestFunction()) == "everyWindowSpeaksAndTabsInReadingOrder") {
+        QFETCH(QString, language);
+        if (!language.isEmpty())
+            QVERIFY(CTranslations::Install(QLocale(language)));
+    }
     m_pFixture = std::make_unique<CMainWindowFixture>();
     QList<CSimPlayerConfig> players = CMainWindowFixture::DemoPlayers().mid(0, 2);
     QString error;
@@ -209,6 +218,7 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     m_pFixture.reset();
+    CTranslations::Remove();
 }
 
 void TestAccessibility::OpenAndCheck(const QString &name,
@@ -277,11 +287,16 @@ void TestAccessibility::OpenAndCheck(const QString &name,
 void TestAccessibility::everyWindowSpeaksAndTabsInReadingOrder_data()
 {
     QTest::addColumn<QString>("window");
+    // A locale whose catalogue is installed, or empty for the English of
+    // the sources.
+    QTest::addColumn<QString>("language");
     for (const char *name :
          {"main window", "device page", "about", "wifi network list", "other access point",
           "lan setup", "wifi setup", "firmware update", "diagnose", "scan range", "rename",
-          "apply plan", "password prompt", "message box"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+          "apply plan", "password prompt", "message box"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString();
+        QTest::addRow("%s in German", name) << QString::fromLatin1(name) << u"de_DE"_s;
+    }
 }
 
 void TestAccessibility::everyWindowSpeaksAndTabsInReadingOrder()
