@@ -14,6 +14,7 @@
 #include "artwork.h"
 #include "mnemonics.h"
 #include "templateaccessibility.h"
+#include "templatefitter.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ void CTemplateBuilder::Build(const CDialogTemplate &dialogTemplate, QWidget *dia
         dialog->setFixedSize(size);
     else
         dialog->resize(size);
+    // The main window's own layout moves its controls from here on; it is
+    // fitted to its texts once, before that layout takes their places.
+    CTemplateFitter::Attach(dialog, size, units,
+                            dialogTemplate.HasStyle(QStringLiteral("appwindow")));
 }
 
 void CTemplateBuilder::ApplyWindowStyle(const CDialogTemplate &dialogTemplate, QWidget *dialog)
