@@ -1,5 +1,6 @@
 #include "dialogtemplate.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +22,16 @@ QStringList ToStringList(const QJsonValue &value)
     return list;
 }
 
+// The templates' texts are English; their translations are listed under
+// "Template" with the code's.
+QString Translated(const QJsonValue &value)
+{
+    const QString text = value.toString();
+    if (text.isEmpty())
+        return text;
+    return QCoreApplication::translate("Template", text.toUtf8().constData());
+}
+
 bool ReadRect(const QJsonValue &value, QRect &rect)
 {
     const QJsonArray array = value.toArray();
@@ -34,7 +45,7 @@ bool ReadControl(const QJsonObject &object, CControlTemplate &control)
 {
     control.m_nId = object.value(QLatin1String("id")).toInt(CControlTemplate::NO_ID);
     control.m_strKind = object.value(QLatin1String("kind")).toString();
-    control.m_strText = object.value(QLatin1String("text")).toString();
+    control.m_strText = Translated(object.value(QLatin1String("text")));
     control.m_styles = ToStringList(object.value(QLatin1String("style")));
     control.m_nIcon = object.value(QLatin1String("icon")).toInt();
     control.m_strName = object.value(QLatin1String("name")).toString();
@@ -52,7 +63,7 @@ bool Fail(QString *error, const QString &text)
 bool ReadTemplate(const QJsonObject &root, CDialogTemplate &dialog, QString *error)
 {
     dialog.m_nId = root.value(QLatin1String("id")).toInt();
-    dialog.m_strCaption = root.value(QLatin1String("caption")).toString();
+    dialog.m_strCaption = Translated(root.value(QLatin1String("caption")));
     dialog.m_styles = ToStringList(root.value(QLatin1String("style")));
 
     const QJsonArray size = root.value(QLatin1String("size")).toArray();

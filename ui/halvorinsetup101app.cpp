@@ -11,6 +11,7 @@
 #include "renderingchoice.h"
 #include "setupcommandline.h"
 #include "singleinstance.h"
+#include "translations.h"
 
 CHalvorinSetup101App::CHalvorinSetup101App(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -70,6 +71,7 @@ int CHalvorinSetup101App::Run(int &argc, char **argv)
 
     PrepareEnvironment(argc, argv);
     CHalvorinSetup101App app(argc, argv);
+    CTranslations::Install();
     app.ListenForOtherCopies(CSingleInstance::ChannelPathFor(name));
     app.InitInstance();
     return 0;
@@ -84,6 +86,7 @@ void CHalvorinSetup101App::ReportRefusal(int &argc, char **argv, const QString &
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     QApplication app(argc, argv);
+    CTranslations::Install();
     ShowRefusal(text);
 }
 

@@ -1,5 +1,6 @@
 #include "resourcestrings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,5 +23,9 @@ QJsonObject ReadTable()
 QString CResourceStrings::Load(int id)
 {
     static const QJsonObject table = ReadTable();
-    return table.value(QString::number(id)).toString();
+    const QString text = table.value(QString::number(id)).toString();
+    if (text.isEmpty())
+        return text;
+    // Translated with the dialog templates' texts.
+    return QCoreApplication::translate("Template", text.toUtf8().constData());
 }
