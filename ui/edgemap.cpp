@@ -17,8 +17,8 @@ void CEdgeMap::Solve()
     // Every requirement starts before it ends, so the shift of its start is
     // final by the time its end is reached in ascending order.
     for (const SRequirement &requirement : m_requirements) {
-        const int wanted =
-            Shift(requirement.m_nFrom) + requirement.m_nDistance - (requirement.m_nTo - requirement.m_nFrom);
+        const int wanted = Shift(requirement.m_nFrom) + requirement.m_nDistance -
+                           (requirement.m_nTo - requirement.m_nFrom);
         if (wanted > Shift(requirement.m_nTo))
             m_shifts.insert(requirement.m_nTo, wanted);
     }

@@ -93,13 +93,11 @@ void RequireRoom(CEdgeMap &map, const SAxis &axis, int index, int needed,
         if (other == index || Holds(own, place))
             continue;
         if (Holds(place, own)) {
-            map.Require(start, axis.m_pEnd(place),
-                        needed + Gap(axis.m_pEnd(place) - end, gap));
+            map.Require(start, axis.m_pEnd(place), needed + Gap(axis.m_pEnd(place) - end, gap));
         } else if (axis.m_pStart(place) > start &&
                    Overlap(axis.m_pCrossStart(across[index]), axis.m_pCrossEnd(across[index]),
                            axis.m_pCrossStart(across[other]), axis.m_pCrossEnd(across[other]))) {
-            map.Require(start, axis.m_pStart(place),
-                        needed + Gap(axis.m_pStart(place) - end, gap));
+            map.Require(start, axis.m_pStart(place), needed + Gap(axis.m_pStart(place) - end, gap));
         }
     }
     map.Require(start, extent, needed + Gap(extent - end, margin));
@@ -107,24 +105,22 @@ void RequireRoom(CEdgeMap &map, const SAxis &axis, int index, int needed,
 
 } // namespace
 
-CTemplateFitter::CTemplateFitter(QWidget *window, const QSize &templateSize,
-                                 const CDialogUnits &units)
-    : QObject(window), m_pWindow(window), m_sizeTemplate(templateSize),
-      m_sizeFitted(templateSize),
+CTemplateFitter::CTemplateFitter(QWidget *window, const QList<QWidget *> &controls,
+                                 const QSize &templateSize, const CDialogUnits &units)
+    : QObject(window), m_pWindow(window), m_sizeTemplate(templateSize), m_sizeFitted(templateSize),
       m_gap(units.ToPixels(QSize(GAP_UNITS_X, GAP_UNITS_Y))),
       m_margin(units.ToPixels(QSize(MARGIN_UNITS, MARGIN_UNITS)))
 {
-    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow())
-            m_controls.append({child, child->geometry()});
-    }
+    for (QWidget *control : controls)
+        m_controls.append({control, control->geometry()});
 }
 
-CTemplateFitter *CTemplateFitter::Attach(QWidget *window, const QSize &templateSize,
-                                         const CDialogUnits &units, bool once)
+CTemplateFitter *CTemplateFitter::Attach(QWidget *window, const QList<QWidget *> &controls,
+                                         const QSize &templateSize, const CDialogUnits &units,
+                                         bool once)
 {
     delete Of(window);
-    auto *fitter = new CTemplateFitter(window, templateSize, units);
+    auto *fitter = new CTemplateFitter(window, controls, templateSize, units);
     fitter->Fit();
     if (!once)
         window->installEventFilter(fitter);
@@ -155,9 +151,8 @@ bool CTemplateFitter::eventFilter(QObject *watched, QEvent *event)
     // A text set on a control asks its parent to lay it out again; the
     // window fits then, and before it first shows, when its dialog code has
     // filled its controls.
-    if (watched == m_pWindow &&
-        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Polish ||
-         event->type() == QEvent::Show))
+    if (watched == m_pWindow && (event->type() == QEvent::LayoutRequest ||
+                                 event->type() == QEvent::Polish || event->type() == QEvent::Show))
         Fit();
     return QObject::eventFilter(watched, event);
 }
@@ -176,8 +171,7 @@ void CTemplateFitter::Fit()
     QList<int> widths;
     for (int i = 0; i < m_controls.size(); ++i) {
         const QWidget *widget = m_controls[i].m_pWidget;
-        const QSize needed =
-            widget ? CTextExtent::Needed(widget, places[i].size()) : QSize();
+        const QSize needed = widget ? CTextExtent::Needed(widget, places[i].size()) : QSize();
         widths.append(needed.isValid() ? needed.width() : 0);
         if (widths[i] > 0)
             RequireRoom(columns, HORIZONTAL, i, widths[i], places, places, Spans(widget),
@@ -195,9 +189,9 @@ void CTemplateFitter::Fit()
     QList<int> heights;
     for (int i = 0; i < m_controls.size(); ++i) {
         const QWidget *widget = m_controls[i].m_pWidget;
-        const QSize needed = widget ? CTextExtent::Needed(
-                                          widget, QSize(fitted[i].width(), places[i].height()))
-                                    : QSize();
+        const QSize needed =
+            widget ? CTextExtent::Needed(widget, QSize(fitted[i].width(), places[i].height()))
+                   : QSize();
         heights.append(needed.isValid() ? needed.height() : 0);
         if (heights[i] > 0)
             RequireRoom(rows, VERTICAL, i, heights[i], places, fitted, false,

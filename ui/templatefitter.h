@@ -35,10 +35,10 @@ public:
     static constexpr int GAP_UNITS_Y = 3;
     static constexpr int MARGIN_UNITS = 7;
 
-    // Takes window's direct children where they are now as the template's
+    // Takes the template's controls of window where they are now as their
     // places, fits them, and, unless once, keeps them fitted.
-    static CTemplateFitter *Attach(QWidget *window, const QSize &templateSize,
-                                   const CDialogUnits &units, bool once);
+    static CTemplateFitter *Attach(QWidget *window, const QList<QWidget *> &controls,
+                                   const QSize &templateSize, const CDialogUnits &units, bool once);
     static CTemplateFitter *Of(const QWidget *window);
 
     // Gives control the template's place of another control (a box that
@@ -57,7 +57,8 @@ private:
         QPointer<QWidget> m_pWidget;
         QRect m_rcTemplate;
     };
-    CTemplateFitter(QWidget *window, const QSize &templateSize, const CDialogUnits &units);
+    CTemplateFitter(QWidget *window, const QList<QWidget *> &controls, const QSize &templateSize,
+                    const CDialogUnits &units);
     void Apply(const QList<QRect> &places, const QSize &size);
 
     QWidget *m_pWindow;

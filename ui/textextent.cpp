@@ -13,12 +13,25 @@
 
 namespace {
 
-// Frame, margin and indent around a label's text, both sides together.
+// Frame, margin and indent around a label's text, both sides together. A
+// framed label without an indent of its own keeps an 'x' between frame and
+// text on the sides it is aligned to.
 QSize LabelPadding(const QLabel *label)
 {
     const QMargins margins = label->contentsMargins();
     const int margin = 2 * label->margin();
-    return {margins.left() + margins.right() + margin, margins.top() + margins.bottom() + margin};
+    QSize padding(margins.left() + margins.right() + margin,
+                  margins.top() + margins.bottom() + margin);
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) - margin;
+    if (indent > 0) {
+        if (label->alignment() & (Qt::AlignLeft | Qt::AlignRight))
+            padding.rwidth() += indent;
+        if (label->alignment() & (Qt::AlignTop | Qt::AlignBottom))
+            padding.rheight() += indent;
+    }
+    return padding;
 }
 
 // A label that names a box shows its underlined letter instead of the '&'.
@@ -78,16 +91,22 @@ QSize CTextExtent::Needed(const QWidget *control, const QSize &place)
         return LabelNeeds(label, place);
     if (const auto *button = qobject_cast<const QPushButton *>(control))
         return button->text().isEmpty() ? QSize() : PushButtonNeeds(button);
-    // A check box's or a radio button's hint is exactly its mark and text.
-    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-        return button->text().isEmpty() ? QSize() : button->sizeHint();
+    // A check box's or a radio button's hint is exactly its mark and text
+    // wide; tall enough is the taller of the two.
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control)) {
+        if (button->text().isEmpty())
+            return {};
+        const int mark = button->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, button);
+        return {button->sizeHint().width(), std::max(mark, button->fontMetrics().height())};
+    }
     if (const auto *group = qobject_cast<const QGroupBox *>(control)) {
         // Only the title: the controls in the box are the template's to place.
         if (group->title().isEmpty())
             return {};
         return {group->minimumSizeHint().width(), 0};
     }
+    // A drop-down list's height is the builder's, from its font.
     if (const auto *combo = qobject_cast<const QComboBox *>(control))
-        return combo->count() == 0 ? QSize() : combo->sizeHint();
+        return combo->count() == 0 ? QSize() : QSize(combo->sizeHint().width(), 0);
     return {};
 }

@@ -9,7 +9,8 @@ namespace {
 constexpr int FILLER_WORD_LENGTH = 5;
 const QString &FillerLetters()
 {
-    static const QString letters = QStringLiteral("\u00c4\u00e9\u00ee\u00f5\u00fc\u00df\u00e7\u00d8");
+    static const QString letters =
+        QStringLiteral("\u00c4\u00e9\u00ee\u00f5\u00fc\u00df\u00e7\u00d8");
     return letters;
 }
 
@@ -46,8 +47,7 @@ QString CPseudoTranslator::Lengthen(const QString &text)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString CPseudoTranslator::translate(const char *, const char *sourceText, const char *,
-                                     int) const
+QString CPseudoTranslator::translate(const char *, const char *sourceText, const char *, int) const
 {
     return Lengthen(QString::fromUtf8(sourceText));
 }
