@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "aplistdlg.h"
 #include "busyrunner.h"
@@ -38,8 +39,11 @@ CSetupMainView::CSetupMainView(CSetupManager &manager, QWidget *parent)
     ConnectButton(IDC_WIFI_SETUP, &CSetupMainView::OnWifiSetup);
     ConnectButton(IDC_FIRMWARE_UPDATE, &CSetupMainView::OnFirmwareUpdate);
     ConnectButton(IDC_REBOOT, &CSetupMainView::OnReboot);
-    // clicked: only the user's clicks, after the box has toggled itself.
-    connect(m_pWifiOff, &QCheckBox::clicked, this, &CSetupMainView::OnWifiOffClicked);
+    // toggled, not clicked: a screen reader's toggle action changes the box
+    // without a click and must switch the player as a click does. The page's
+    // own updates of the box block its signals, so only the user's changes
+    // arrive here.
+    connect(m_pWifiOff, &QCheckBox::toggled, this, &CSetupMainView::OnWifiOffClicked);
 }
 
 void CSetupMainView::ConnectButton(int id, void (CSetupMainView::*handler)())
@@ -106,6 +110,7 @@ void CSetupMainView::RefreshView()
 void CSetupMainView::ShowWifiState(const CDevice &device)
 {
     const bool read = WifiStateRead(m_manager.GetReadFailures());
+    const QSignalBlocker blocker(m_pWifiOff);
     m_pWifiOff->setTristate(!read);
     if (read)
         m_pWifiOff->setChecked(device.wifionoff == 0);

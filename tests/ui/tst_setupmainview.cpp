@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,32 @@ const QString LIVING_ROOM = QStringLiteral("127.0.0.2");
 const QString KITCHEN_REFUSED =
     QStringLiteral("The player \"Kitchen\" at 127.0.0.3 could not be reached.\n"
                    "error: socket connection failed");
+
+// Changes the box as a person would: with the mouse, with the keyboard, or
+// through the action a screen reader offers, which toggles the box without
+// any click.
+void ChangeBox(QCheckBox *box, const QString &how)
+{
+    if (how == QLatin1String("mouse")) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    } else if (how == QLatin1String("space")) {
+        QTest::keyClick(box, Qt::Key_Space);
+    } else {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(face && face->actionInterface());
+        const QString action = QAccessibleActionInterface::toggleAction();
+        QVERIFY(face->actionInterface()->actionNames().contains(action));
+        face->actionInterface()->doAction(action);
+    }
+}
+
+qsizetype WifiRequests(const CSimNetwork &network, const QString &ip)
+{
+    qsizetype count = 0;
+    for (const QByteArray &request : network.ReceivedRequests(ip))
+        count += request.contains("setWifiOnOff") ? 1 : 0;
+    return count;
+}
 
 } // namespace
 
@@ -203,14 +230,20 @@ void TestSetupMainView::failedApplyShowsTheErrorAndKeepsTheOldName()
 void TestSetupMainView::wifiBoxSwitchesThePlayer_data()
 {
     QTest::addColumn<bool>("wifiOnBefore");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("ticked sends OFF") << true << QStringLiteral("OFF");
-    QTest::newRow("cleared sends ON") << false << QStringLiteral("ON");
+    for (const char *how : {"mouse", "space", "toggle action"}) {
+        QTest::addRow("ticked by %s sends OFF", how)
+            << true << QString::fromLatin1(how) << QStringLiteral("OFF");
+        QTest::addRow("cleared by %s sends ON", how)
+            << false << QString::fromLatin1(how) << QStringLiteral("ON");
+    }
 }
 
 void TestSetupMainView::wifiBoxSwitchesThePlayer()
 {
     QFETCH(bool, wifiOnBefore);
+    QFETCH(QString, how);
     QFETCH(QString, sent);
     if (!wifiOnBefore) {
         CSimPlayerState state = m_pFixture->Network().State(KITCHEN);
@@ -223,10 +256,14 @@ void TestSetupMainView::wifiBoxSwitchesThePlayer()
     }
     auto *box = PageControl<QCheckBox>(1007);
     QTRY_COMPARE_WITH_TIMEOUT(box->isChecked(), !wifiOnBefore, WAIT_MS);
+    // Showing what the player said is no change of the user's.
+    QCOMPARE(WifiRequests(m_pFixture->Network(), KITCHEN), 0);
 
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-    QCOMPARE(box->isChecked(), wifiOnBefore);
-    QCOMPARE(m_pFixture->Network().State(KITCHEN).m_wifiOn, !wifiOnBefore);
+    ChangeBox(box, how);
+    QTRY_COMPARE_WITH_TIMEOUT(box->isChecked(), wifiOnBefore, WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pFixture->Network().State(KITCHEN).m_wifiOn, !wifiOnBefore,
+                              WAIT_MS);
+    QCOMPARE(WifiRequests(m_pFixture->Network(), KITCHEN), 1);
     const QByteArray last = m_pFixture->Network().ReceivedRequests(KITCHEN).last();
     QVERIFY(last.contains("setWifiOnOff"));
     QVERIFY(last.contains(sent.toLatin1()));
