@@ -23,8 +23,7 @@ QString CActionFeedback::Player() const
     if (name.isEmpty())
         name = device.devicename;
     if (name.isEmpty())
-        return device.ip.isEmpty() ? QStringLiteral("the player")
-                                   : QStringLiteral("the player at %1").arg(device.ip);
+        return device.ip.isEmpty() ? tr("the player") : tr("the player at %1").arg(device.ip);
     if (device.ip.isEmpty())
         return Quoted(name);
     return QStringLiteral("%1 (%2)").arg(Quoted(name), device.ip);
@@ -32,53 +31,51 @@ QString CActionFeedback::Player() const
 
 void CActionFeedback::Renamed(const QString &before, const QString &name)
 {
-    Say(QStringLiteral("%1 is now called %2.").arg(before, Quoted(name)));
+    Say(tr("%1 is now called %2.").arg(before, Quoted(name)));
 }
 
 void CActionFeedback::WifiSwitched(bool on)
 {
-    Say(on ? QStringLiteral("%1 switched its Wi-Fi on.").arg(Player())
-           : QStringLiteral("%1 switched its Wi-Fi off.").arg(Player()));
+    Say(on ? tr("%1 switched its Wi-Fi on.").arg(Player())
+           : tr("%1 switched its Wi-Fi off.").arg(Player()));
 }
 
 void CActionFeedback::Connected(const QString &essid)
 {
-    Say(QStringLiteral("%1 connected to the Wi-Fi network %2.").arg(Player(), Quoted(essid)));
+    Say(tr("%1 connected to the Wi-Fi network %2.").arg(Player(), Quoted(essid)));
 }
 
 void CActionFeedback::Removed(const QString &essid)
 {
-    Say(QStringLiteral("%1 no longer keeps the Wi-Fi network %2.").arg(Player(), Quoted(essid)));
+    Say(tr("%1 no longer keeps the Wi-Fi network %2.").arg(Player(), Quoted(essid)));
 }
 
 void CActionFeedback::RemovedAndResetting(const QString &essid)
 {
-    Say(QStringLiteral("%1 forgot the Wi-Fi network %2 and is restarting.")
-            .arg(Player(), Quoted(essid)));
+    Say(tr("%1 forgot the Wi-Fi network %2 and is restarting.").arg(Player(), Quoted(essid)));
 }
 
 void CActionFeedback::SetupStored(bool lan, bool rebooting)
 {
-    const QString side = lan ? QStringLiteral("LAN") : QStringLiteral("Wi-Fi");
+    const QString side = lan ? tr("LAN") : tr("Wi-Fi");
     // Without a restart the player keeps its old addresses for now; the user
     // must not take the silence for a change that failed.
-    Say(rebooting ? QStringLiteral("%1 stored its new %2 set-up and is restarting with it.")
-                        .arg(Player(), side)
-                  : QStringLiteral("%1 stored its new %2 set-up; it takes effect at the next "
-                                   "restart.")
+    Say(rebooting ? tr("%1 stored its new %2 set-up and is restarting with it.").arg(Player(), side)
+                  : tr("%1 stored its new %2 set-up; it takes effect at the next "
+                       "restart.")
                         .arg(Player(), side));
 }
 
 void CActionFeedback::Rebooting()
 {
-    Say(QStringLiteral("%1 is restarting.").arg(Player()));
+    Say(tr("%1 is restarting.").arg(Player()));
 }
 
 // Also a failure or a cancel: the dialog has said it already, and the line
 // keeps it in view once the dialog is closed.
 void CActionFeedback::FirmwareUpdateEnded(const QString &outcome)
 {
-    Say(QStringLiteral("Firmware update of %1: %2.").arg(Player(), outcome));
+    Say(tr("Firmware update of %1: %2.").arg(Player(), outcome));
 }
 
 // Short enough for the line beside its buttons with a name of common length;

@@ -2,6 +2,7 @@
 // succeeded.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class CSetupManager;
@@ -14,6 +15,8 @@ class CStatusLine;
 // line's name and its address) and the network where one is involved.
 class CActionFeedback
 {
+    Q_DECLARE_TR_FUNCTIONS(CActionFeedback)
+
 public:
     explicit CActionFeedback(const CSetupManager &manager) : m_manager(manager) {}
 

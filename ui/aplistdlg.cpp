@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -41,6 +42,7 @@ CAPListDlg::CAPListDlg(CSetupManager &manager, QWidget *owner) : CModalDialog(ID
 {
     m_pList = Control<QTreeWidget>(IDC_AP_LIST);
     m_pList->viewport()->installEventFilter(this);
+    m_pList->installEventFilter(this);
     ConnectButton(IDC_OTHER_AP, &CAPListDlg::OnOtherAccessPoint);
 }
 
@@ -85,15 +87,20 @@ void CAPListDlg::FillRows()
     }
     // A player that sees no network has nothing to offer but "Other Access Point".
     if (!result)
-        ShowCommandError(QStringLiteral("Reading the Wi-Fi networks failed."));
+        ShowCommandError(tr("Reading the Wi-Fi networks failed."));
     else if (accessPoints.isEmpty())
-        ShowCommandError(QStringLiteral("The player reports no Wi-Fi networks."));
+        ShowCommandError(tr("The player reports no Wi-Fi networks."));
 }
 
 // A click acts once the list has updated its selection, so it is queued
-// after the release.
+// after the release. Enter ends the list, so the keyboard's click is Space.
 bool CAPListDlg::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_pList && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier)
+            QMetaObject::invokeMethod(this, &CAPListDlg::OnClickList, Qt::QueuedConnection);
+    }
     if (watched == m_pList->viewport()) {
         if (event->type() == QEvent::MouseButtonDblClick) {
             m_bDoubleClick = true;

@@ -156,13 +156,13 @@ void CAPSettingDlg::OnConnect()
     if (!CheckInput(essid, password, encryptionkey))
         return;
     if (const QString problem = CNameText::EssidProblem(essid); !problem.isEmpty()) {
-        CMessageBox::Show(QStringLiteral("The ESSID %1.").arg(problem));
+        CMessageBox::Show(tr("The ESSID %1.").arg(problem));
         return;
     }
     if (!RunCommand([&](CSetupManager &manager) {
             return manager.ConnectAp(essid, password, encryptionkey);
         })) {
-        ShowCommandError(QStringLiteral("Connecting to '%1' failed.").arg(essid),
+        ShowCommandError(tr("Connecting to '%1' failed.").arg(essid),
                          RefusedConnectText(essid, password));
         // Open with what was typed: a mistyped password is mended, not typed
         // again from the start.
@@ -185,9 +185,9 @@ bool CAPSettingDlg::CheckInput(const QString &essid, const QString &password,
         return false;
     };
     if (essid.isEmpty())
-        return refuse(QStringLiteral("The ESSID is empty."), IDC_ESSID);
+        return refuse(tr("The ESSID is empty."), IDC_ESSID);
     if (m_bOtherAp && encryptionkey.isEmpty())
-        return refuse(QStringLiteral("The encryption is not chosen."), IDC_ENCRYPTION_LIST);
+        return refuse(tr("The encryption is not chosen."), IDC_ENCRYPTION_LIST);
     // An open network takes no password at all.
     if (!password.isEmpty() || PlayerKinds::IsOpenEncryption(encryptionkey))
         return true;
@@ -196,24 +196,23 @@ bool CAPSettingDlg::CheckInput(const QString &essid, const QString &password,
     if (!m_bOtherAp && IsSaved()) {
         if (!m_bPasswordShown)
             return true;
-        return refuse(QStringLiteral("The password is empty: type one, or untick \"input "
-                                     "password\" to connect with the one the player keeps."),
+        return refuse(tr("The password is empty: type one, or untick \"input "
+                         "password\" to connect with the one the player keeps."),
                       IDC_PASSWORD);
     }
-    return refuse(QStringLiteral("The password is empty: '%1' uses %2, which needs one.")
-                      .arg(essid, encryptionkey),
-                  IDC_PASSWORD);
+    return refuse(
+        tr("The password is empty: '%1' uses %2, which needs one.").arg(essid, encryptionkey),
+        IDC_PASSWORD);
 }
 
 // Said when the player answered the connect with a no.
 QString CAPSettingDlg::RefusedConnectText(const QString &essid, const QString &password) const
 {
     if (!password.isEmpty())
-        return QStringLiteral("The player refused the password for '%1'.").arg(essid);
+        return tr("The player refused the password for '%1'.").arg(essid);
     if (!m_bOtherAp && IsSaved())
-        return QStringLiteral("The player could not join '%1' with the password it keeps.")
-            .arg(essid);
-    return QStringLiteral("The player refused to join '%1'.").arg(essid);
+        return tr("The player could not join '%1' with the password it keeps.").arg(essid);
+    return tr("The player refused to join '%1'.").arg(essid);
 }
 
 void CAPSettingDlg::OnRemove()
@@ -224,16 +223,16 @@ void CAPSettingDlg::OnRemove()
     const QString essid = m_strEssid;
     // Named, so that no one removes one network believing it another; No is
     // the default, as a removal cannot be called back.
-    const QString question =
-        connected ? QStringLiteral("If you remove '%1', you must be reset the device.\nReally, "
-                                   "do you want to reset?")
-                        .arg(essid)
-                  : QStringLiteral("Do you want to remove '%1'?").arg(essid);
+    const QString question = connected
+                                 ? tr("If you remove '%1', you must be reset the device.\nReally, "
+                                      "do you want to reset?")
+                                       .arg(essid)
+                                 : tr("Do you want to remove '%1'?").arg(essid);
     if (CMessageBox::Show(question, CMessageBox::EButtons::YesNoDefaultNo) != QMessageBox::Yes)
         return;
     if (!RunCommand([&essid](CSetupManager &manager) { return manager.DeleteProfile(essid); })) {
-        ShowCommandError(QStringLiteral("Removing '%1' failed.").arg(essid),
-                         QStringLiteral("The player refused to remove '%1'.").arg(essid));
+        ShowCommandError(tr("Removing '%1' failed.").arg(essid),
+                         tr("The player refused to remove '%1'.").arg(essid));
         done(RESULT_FAILED);
         return;
     }
@@ -248,10 +247,9 @@ void CAPSettingDlg::OnRemove()
     // for a restart that is not coming.
     if (!RunCommand([](CSetupManager &manager) { return manager.ResetRender(); }) &&
         !Manager()->GetUnreachedText().isEmpty()) {
-        CMessageBox::Show(
-            QStringLiteral("The access point was removed, but the player could not be told to "
-                           "reset.\n%1")
-                .arg(CCommandError::Text(Manager(), QString())));
+        CMessageBox::Show(tr("The access point was removed, but the player could not be told to "
+                             "reset.\n%1")
+                              .arg(CCommandError::Text(Manager(), QString())));
         if (Feedback())
             Feedback()->Removed(essid);
         done(RESULT_REMOVED);

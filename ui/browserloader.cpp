@@ -25,14 +25,13 @@ CBrowserFactory *CBrowserLoader::Factory(QString *error)
             loader = candidate;
             return factory;
         }
-        *error = candidate->instance()
-                     ? QStringLiteral("%1 is not Kestavon Setup's browser library.").arg(path)
-                     : candidate->errorString();
+        *error = candidate->instance() ? tr("%1 is not Kestavon Setup's browser library.").arg(path)
+                                       : candidate->errorString();
         candidate->unload();
         delete candidate;
         return nullptr;
     }
-    *error = QStringLiteral("The browser library was not found (looked for %1).")
+    *error = tr("The browser library was not found (looked for %1).")
                  .arg(candidates.join(QStringLiteral(", ")));
     return nullptr;
 }

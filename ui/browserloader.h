@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,8 @@ class CBrowserFactory;
 // folder; in the build tree, beside the executable.
 class CBrowserLoader
 {
+    Q_DECLARE_TR_FUNCTIONS(CBrowserLoader)
+
 public:
     // The library's factory, loaded on the first call and kept for the life
     // of the process (the engine cannot be unloaded). Null with error set when

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUrl>
 
@@ -14,6 +15,8 @@ class QWidget;
 // install an interceptor that answers in place of a person.
 class CCredentialsPrompt
 {
+    Q_DECLARE_TR_FUNCTIONS(CCredentialsPrompt)
+
 public:
     using SCredentials = CPlayerBrowser::SCredentials;
 

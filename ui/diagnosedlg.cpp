@@ -25,33 +25,33 @@ constexpr int MIN_HEIGHT = 420;
 CDiagnoseDlg::CDiagnoseDlg(CFirewallCheck::Runner runner, QWidget *parent)
     : QDialog(parent), m_runner(std::move(runner))
 {
-    setWindowTitle(QStringLiteral("Diagnose"));
+    setWindowTitle(tr("Diagnose"));
     setMinimumSize(MIN_WIDTH, MIN_HEIGHT);
 
     m_pBusy = new QProgressBar(this);
     m_pBusy->setRange(0, 0);
     m_pBusy->setTextVisible(false);
-    m_pBusy->setAccessibleName(QStringLiteral("Checking"));
+    m_pBusy->setAccessibleName(tr("Checking"));
     m_pSummary = new QLabel(this);
     m_pSummary->setTextFormat(Qt::PlainText);
     m_pSummary->setWordWrap(true);
-    m_pSummary->setAccessibleName(QStringLiteral("Summary"));
+    m_pSummary->setAccessibleName(tr("Summary"));
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setAccessibleName(QStringLiteral("Checks"));
+    scroll->setAccessibleName(tr("Checks"));
     m_pRows = new QWidget;
     m_pRowLayout = new QVBoxLayout(m_pRows);
     m_pRowLayout->addStretch(1);
     scroll->setWidget(m_pRows);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_pRunAgain = buttons->addButton(QStringLiteral("&Run again"), QDialogButtonBox::ActionRole);
-    m_pRunAgain->setAccessibleName(QStringLiteral("Run again"));
+    m_pRunAgain = buttons->addButton(tr("&Run again"), QDialogButtonBox::ActionRole);
+    m_pRunAgain->setAccessibleName(tr("Run again"));
     m_pClose = buttons->addButton(QDialogButtonBox::Close);
-    m_pClose->setText(QStringLiteral("&Close"));
-    m_pClose->setAccessibleName(QStringLiteral("Close"));
+    m_pClose->setText(tr("&Close"));
+    m_pClose->setAccessibleName(tr("Close"));
     connect(m_pRunAgain, &QPushButton::clicked, this, &CDiagnoseDlg::RunChecks);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -84,8 +84,8 @@ void CDiagnoseDlg::RunChecks()
     if (m_pWorker)
         return;
     m_bStarted = true;
-    m_pSummary->setText(QStringLiteral("Checking adapters, ports, firewall and a test "
-                                       "announcement\u2026"));
+    m_pSummary->setText(tr("Checking adapters, ports, firewall and a test "
+                           "announcement\u2026"));
     m_pBusy->show();
     m_pRunAgain->setEnabled(false);
     const CFirewallCheck::Runner runner = m_runner;
@@ -124,14 +124,13 @@ void CDiagnoseDlg::ShowFindings()
             ++problems;
         m_pRowLayout->insertWidget(index, FindingRow(m_findings[index], index));
     }
-    m_pSummary->setText(
-        problems == 0   ? QStringLiteral("All checks passed: nothing on this computer "
-                                           "keeps players from answering. Players on "
-                                           "another network answer to Scan range.")
-        : problems == 1 ? QStringLiteral("1 problem found; its fix is shown with it.")
-                        : QStringLiteral("%1 problems found; each fix is shown with "
-                                         "its problem.")
-                              .arg(problems));
+    m_pSummary->setText(problems == 0   ? tr("All checks passed: nothing on this computer "
+                                               "keeps players from answering. Players on "
+                                               "another network answer to Scan range.")
+                        : problems == 1 ? tr("1 problem found; its fix is shown with it.")
+                                        : tr("%1 problems found; each fix is shown with "
+                                             "its problem.")
+                                              .arg(problems));
 }
 
 // A process may give itself any name and an adapter any description: every
@@ -146,7 +145,7 @@ QWidget *CDiagnoseDlg::FindingRow(const CDoctorFinding &finding, int index)
     // A word as well as a colour, for those who cannot tell the colours apart.
     auto *mark = new CSignalLabel(finding.m_bOk ? CSignalLabel::ESignal::Ok
                                                 : CSignalLabel::ESignal::Problem);
-    mark->setText(finding.m_bOk ? QStringLiteral("\u2714 ok") : QStringLiteral("\u2716 problem"));
+    mark->setText(finding.m_bOk ? tr("\u2714 ok") : tr("\u2716 problem"));
     mark->setObjectName(QStringLiteral("mark"));
     auto *check = new QLabel(finding.m_strCheck);
     check->setObjectName(QStringLiteral("check"));
@@ -160,7 +159,7 @@ QWidget *CDiagnoseDlg::FindingRow(const CDoctorFinding &finding, int index)
     detail->setTextFormat(Qt::PlainText);
     detail->setWordWrap(true);
     detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    const QString state = finding.m_bOk ? QStringLiteral("ok") : QStringLiteral("problem");
+    const QString state = finding.m_bOk ? tr("ok") : tr("problem");
     row->setAccessibleName(QStringLiteral("%1: %2").arg(finding.m_strCheck, state));
     detail->setAccessibleName(QStringLiteral("%1: %2").arg(finding.m_strCheck, state));
 
@@ -169,14 +168,14 @@ QWidget *CDiagnoseDlg::FindingRow(const CDoctorFinding &finding, int index)
     grid->addWidget(detail, 1, 1);
     grid->setColumnStretch(1, 1);
     if (!finding.m_strFix.isEmpty()) {
-        auto *label = new QLabel(QStringLiteral("Fix:"));
+        auto *label = new QLabel(tr("Fix:"));
         // Read-only and focusable: the user selects and copies the command;
         // the tool never runs it.
         auto *fix = new QLineEdit(finding.m_strFix);
         fix->setObjectName(QStringLiteral("fix"));
         fix->setReadOnly(true);
         fix->setCursorPosition(0);
-        fix->setAccessibleName(QStringLiteral("Fix for %1").arg(finding.m_strCheck));
+        fix->setAccessibleName(tr("Fix for %1").arg(finding.m_strCheck));
         label->setBuddy(fix);
         grid->addWidget(label, 2, 0);
         grid->addWidget(fix, 2, 1);

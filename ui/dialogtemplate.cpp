@@ -22,8 +22,8 @@ QStringList ToStringList(const QJsonValue &value)
     return list;
 }
 
-// The templates' texts are English; their translations are listed under
-// "Template" with the code's.
+// The templates' texts and control names are English; their translations are
+// listed under "Template" with the code's.
 QString Translated(const QJsonValue &value)
 {
     const QString text = value.toString();
@@ -48,7 +48,7 @@ bool ReadControl(const QJsonObject &object, CControlTemplate &control)
     control.m_strText = Translated(object.value(QLatin1String("text")));
     control.m_styles = ToStringList(object.value(QLatin1String("style")));
     control.m_nIcon = object.value(QLatin1String("icon")).toInt();
-    control.m_strName = object.value(QLatin1String("name")).toString();
+    control.m_strName = Translated(object.value(QLatin1String("name")));
     return !control.m_strKind.isEmpty() &&
            ReadRect(object.value(QLatin1String("rect")), control.m_rcDialogUnits);
 }

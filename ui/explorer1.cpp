@@ -52,8 +52,7 @@ bool CExplorer1::CreateView()
     CBrowserFactory *factory = CBrowserLoader::Factory(&error);
     if (!factory) {
         m_pUnavailable->setText(
-            QStringLiteral("Web pages cannot be shown: the browser could not be loaded.\n%1")
-                .arg(error));
+            tr("Web pages cannot be shown: the browser could not be loaded.\n%1").arg(error));
         m_pUnavailable->show();
         return false;
     }
@@ -61,10 +60,10 @@ bool CExplorer1::CreateView()
     // The engine runs without its sandbox when the tool runs as root; the
     // user is told, since pages then run with the tool's own rights.
     if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-        m_pSandboxNotice = new QLabel(
-            QStringLiteral("The browser runs without its sandbox because this tool runs as "
-                           "root."),
-            this);
+        m_pSandboxNotice =
+            new QLabel(tr("The browser runs without its sandbox because this tool runs as "
+                          "root."),
+                       this);
         m_pSandboxNotice->setWordWrap(true);
         layout()->addWidget(m_pSandboxNotice);
     }
@@ -94,8 +93,7 @@ void CExplorer1::OnLoaded(bool ok, const QUrl &url, const QString &error)
         m_pLoadError->hide();
         return;
     }
-    m_pLoadError->setText(
-        QStringLiteral("The page at %1 could not be loaded: %2").arg(url.toString(), error));
+    m_pLoadError->setText(tr("The page at %1 could not be loaded: %2").arg(url.toString(), error));
     m_pLoadError->show();
 }
 
@@ -111,8 +109,8 @@ void CExplorer1::OnLeave(const QUrl &url)
     QString shown = url.toString(QUrl::FullyEncoded);
     if (shown.size() > MAX_SHOWN_URL)
         shown = shown.left(MAX_SHOWN_URL) + QStringLiteral("...");
-    if (CMessageBox::Show(QStringLiteral("The player's page links to an address elsewhere:\n\n%1"
-                                         "\n\nOpen it in your web browser?")
+    if (CMessageBox::Show(tr("The player's page links to an address elsewhere:\n\n%1"
+                             "\n\nOpen it in your web browser?")
                               .arg(shown),
                           CMessageBox::EButtons::YesNo) == QMessageBox::Yes)
         QDesktopServices::openUrl(url);

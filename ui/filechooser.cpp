@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
+
+#include "templateaccessibility.h"
 
 namespace {
 
@@ -12,6 +15,26 @@ QString SuffixOf(const QString &filter)
 {
     static const QRegularExpression suffix(QStringLiteral("\\(\\*\\.([^ )]+)"));
     return suffix.match(filter).captured(1);
+}
+
+// Qt's own chooser shows a label beside each box but ties only some of them
+// to it; a screen reader would meet the folder and file type lists without a
+// name. Each box takes its label's words, in whatever language Qt speaks.
+void NameBoxesByTheirLabels(QFileDialog &chooser)
+{
+    static const std::pair<const char *, const char *> boxes[] = {
+        {"lookInLabel", "lookInCombo"},
+        {"fileNameLabel", "fileNameEdit"},
+        {"fileTypeLabel", "fileTypeCombo"},
+    };
+    for (const auto &[labelName, boxName] : boxes) {
+        auto *label = chooser.findChild<QLabel *>(QLatin1String(labelName));
+        auto *box = chooser.findChild<QWidget *>(QLatin1String(boxName));
+        if (!label || !box)
+            continue;
+        label->setBuddy(box);
+        box->setAccessibleName(CTemplateAccessibility::FieldName(label->text()));
+    }
 }
 
 } // namespace
@@ -29,6 +52,7 @@ std::optional<CFileChooser::SChoice> CFileChooser::Choose(QWidget *parent)
     QFileDialog chooser(parent);
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    NameBoxesByTheirLabels(chooser);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return std::nullopt;
     const QFileInfo file(chooser.selectedFiles().first());
@@ -59,6 +83,7 @@ std::optional<CFileChooser::SChoice> CFileChooser::ChooseToSave(QWidget *parent,
         &chooser, &QFileDialog::filterSelected, &chooser,
         [&chooser](const QString &filter) { chooser.setDefaultSuffix(SuffixOf(filter)); });
     chooser.selectFile(suggestedName);
+    NameBoxesByTheirLabels(chooser);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return std::nullopt;
     const QFileInfo file(chooser.selectedFiles().first());

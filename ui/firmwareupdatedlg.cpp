@@ -1,6 +1,7 @@
 #include "firmwareupdatedlg.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QLabel>
@@ -19,10 +20,11 @@
 
 namespace {
 
-const QString WAITING = QStringLiteral("waiting for the player to connect");
-const QString DOWNLOADING = QStringLiteral("downloading");
-const QString STALLED = QStringLiteral("the player stopped reading");
-const QString CHECKING = QStringLiteral("checking the new version");
+const char *const WAITING =
+    QT_TRANSLATE_NOOP("CFirmwareUpdateDlg", "waiting for the player to connect");
+const char *const DOWNLOADING = QT_TRANSLATE_NOOP("CFirmwareUpdateDlg", "downloading");
+const char *const STALLED = QT_TRANSLATE_NOOP("CFirmwareUpdateDlg", "the player stopped reading");
+const char *const CHECKING = QT_TRANSLATE_NOOP("CFirmwareUpdateDlg", "checking the new version");
 
 } // namespace
 
@@ -50,8 +52,8 @@ CFirmwareUpdateDlg::~CFirmwareUpdateDlg()
 
 void CFirmwareUpdateDlg::OnInitDialog()
 {
-    m_strTitle = QStringLiteral("Update Firmware");
-    m_strNotice = QStringLiteral(
+    m_strTitle = tr("Update Firmware");
+    m_strNotice = tr(
         "Please download the latest firmware from Quenby Digital FTP server and use the PC Setup "
         "software for firmware update.Firmware update can also be done by using halvorin Control "
         "apps Firmware update.");
@@ -73,9 +75,8 @@ void CFirmwareUpdateDlg::ShowPlayer()
     // Named as the window's status line names it.
     const QString player = CActionFeedback(*Manager()).Player();
     const QString version = Manager()->GetDevice().firmversion;
-    QString line = version.isEmpty()
-                       ? QStringLiteral("%1: its firmware version was not read").arg(player)
-                       : QStringLiteral("%1 runs firmware %2").arg(player, version);
+    QString line = version.isEmpty() ? tr("%1: its firmware version was not read").arg(player)
+                                     : tr("%1 runs firmware %2").arg(player, version);
     line[0] = line.at(0).toUpper();
     Control<QLabel>(IDC_PLAYER)->setText(line);
 }
@@ -122,10 +123,9 @@ QString CFirmwareUpdateDlg::FileProblem(const QString &path, CUploadFile::ELoad 
 {
     switch (outcome) {
     case CUploadFile::ELoad::Empty:
-        return QStringLiteral("'%1' is empty: choose a firmware file.").arg(path);
+        return tr("'%1' is empty: choose a firmware file.").arg(path);
     case CUploadFile::ELoad::TooLarge:
-        return QStringLiteral("'%1' is too large: a firmware file is smaller than 2 GiB.")
-            .arg(path);
+        return tr("'%1' is too large: a firmware file is smaller than 2 GiB.").arg(path);
     default:
         return CUploadFile::OpenFailText(path, reason);
     }
@@ -135,14 +135,14 @@ QString CFirmwareUpdateDlg::PortProblem() const
 {
     const QString holder = CPortHolder::Find(CUpdateListener::UPDATE_PORT);
     const QString consequence =
-        QStringLiteral("so the player cannot download the firmware from this computer; nothing "
-                       "was sent to it.");
+        tr("so the player cannot download the firmware from this computer; nothing "
+           "was sent to it.");
     if (holder.isEmpty())
-        return QStringLiteral("TCP port %1 cannot be opened (%2), %3")
+        return tr("TCP port %1 cannot be opened (%2), %3")
             .arg(CUpdateListener::UPDATE_PORT)
             .arg(m_listener.errorString(), consequence);
-    return QStringLiteral("TCP port %1 is held by %2, %3\nClose that program and press "
-                          "\"Update\" again.")
+    return tr("TCP port %1 is held by %2, %3\nClose that program and press "
+              "\"Update\" again.")
         .arg(CUpdateListener::UPDATE_PORT)
         .arg(holder, consequence);
 }
@@ -166,17 +166,17 @@ void CFirmwareUpdateDlg::OnOK()
     m_bConfirmed = false;
     m_pProgress->setValue(0);
     m_nProgress = 0;
-    Control<QPushButton>(IDCANCEL)->setText(QStringLiteral("Cancel"));
+    Control<QPushButton>(IDCANCEL)->setText(QCoreApplication::translate("Template", "Cancel"));
     // "Cancel" stays: it ends the wait for the player.
     EnableButtons(false, false, true);
-    SetState(EState::Waiting, WAITING);
+    SetState(EState::Waiting, tr(WAITING));
     if (RunCommand([](CSetupManager &manager) { return manager.UpdateFirmware(); })) {
         // The player connects and downloads, or the wait ends and says so.
         m_connectWait.start(m_nConnectWaitMs);
         return;
     }
     SetState(EState::Idle, QString());
-    CMessageBox::Show(QStringLiteral("failed sending file:"));
+    CMessageBox::Show(tr("failed sending file:"));
     EnableButtons(true, true, true);
 }
 
@@ -190,7 +190,7 @@ void CFirmwareUpdateDlg::OnCancel()
     case EState::Waiting:
         // The listener closes with the dialog: a player that comes now is
         // turned away, not served behind the user's back.
-        EndUpdate(QStringLiteral("cancelled before the player started to download"));
+        EndUpdate(tr("cancelled before the player started to download"));
         done(IDCANCEL);
         return;
     case EState::Checking:
@@ -201,19 +201,18 @@ void CFirmwareUpdateDlg::OnCancel()
     case EState::Stalled:
         break;
     }
-    if (CMessageBox::Show(
-            QStringLiteral("Updating Firmawre is continuing.\ndo you want to stop current task?"),
-            CMessageBox::EButtons::YesNo) != QMessageBox::Yes)
+    if (CMessageBox::Show(tr("Updating Firmawre is continuing.\ndo you want to stop current task?"),
+                          CMessageBox::EButtons::YesNo) != QMessageBox::Yes)
         return;
     // The download may have ended while the question was open; only one
     // still running is stopped, and said to be.
     if (m_bUpdating) {
         const int percent = m_nProgress * PERCENT / m_nProgressMax;
         StopDownloads();
-        CMessageBox::Show(QStringLiteral("The firmware update was stopped: the player's "
-                                         "download was cut off before it had the whole "
-                                         "file."));
-        EndUpdate(QStringLiteral("cancelled: the download was cut off at %1%").arg(percent));
+        CMessageBox::Show(tr("The firmware update was stopped: the player's "
+                             "download was cut off before it had the whole "
+                             "file."));
+        EndUpdate(tr("cancelled: the download was cut off at %1%").arg(percent));
         done(IDCANCEL);
         return;
     }
@@ -303,7 +302,7 @@ void CFirmwareUpdateDlg::OnStallNotice()
 
 void CFirmwareUpdateDlg::ShowDownload(EState state)
 {
-    const QString words = state == EState::Stalled ? STALLED : DOWNLOADING;
+    const QString words = tr(state == EState::Stalled ? STALLED : DOWNLOADING);
     SetState(state,
              QStringLiteral("%1 (%2%)").arg(words).arg(m_nProgress * PERCENT / m_nProgressMax));
 }
@@ -316,7 +315,7 @@ void CFirmwareUpdateDlg::OnUploadFailed(const QString &text)
     m_connectWait.stop();
     m_stallWatch.stop();
     if (m_state == EState::Waiting || m_state == EState::Downloading || m_state == EState::Stalled)
-        EndUpdate(QStringLiteral("failed: %1").arg(text));
+        EndUpdate(tr("failed: %1").arg(text));
     ShowFailure(text);
 }
 
@@ -324,13 +323,12 @@ void CFirmwareUpdateDlg::OnNoPlayerConnected()
 {
     if (m_state != EState::Waiting)
         return;
-    const QString text =
-        QStringLiteral("The player has not fetched the firmware within %1 seconds.\n"
-                       "A firewall blocking TCP port %2 of this computer is the likely cause.")
-            .arg(m_nConnectWaitMs / 1000)
-            .arg(CUpdateListener::UPDATE_PORT);
-    EndUpdate(QStringLiteral("failed: the player did not connect within %1 seconds")
-                  .arg(m_nConnectWaitMs / 1000));
+    const QString text = tr("The player has not fetched the firmware within %1 seconds.\n"
+                            "A firewall blocking TCP port %2 of this computer is the likely cause.")
+                             .arg(m_nConnectWaitMs / 1000)
+                             .arg(CUpdateListener::UPDATE_PORT);
+    EndUpdate(
+        tr("failed: the player did not connect within %1 seconds").arg(m_nConnectWaitMs / 1000));
     ShowFailure(text);
 }
 
@@ -339,7 +337,7 @@ void CFirmwareUpdateDlg::CheckVersion()
     // Nothing to choose or start while the player restarts; "Cancel" ends
     // the wait.
     EnableButtons(false, false, true);
-    SetState(EState::Checking, CHECKING);
+    SetState(EState::Checking, tr(CHECKING));
     m_versionWait.Start(m_strPlayerIp, m_strOldVersion, m_strExpectedVersion, m_nVersionWaitMs);
 }
 
@@ -356,7 +354,7 @@ void CFirmwareUpdateDlg::EndUpdate(const QString &text)
     m_bUpdating = false;
     SetState(EState::Ended, text);
     ShowPlayer();
-    Control<QPushButton>(IDCANCEL)->setText(QStringLiteral("Close"));
+    Control<QPushButton>(IDCANCEL)->setText(QCoreApplication::translate("Template", "Close"));
     EnableButtons(true, true, true);
     emit UpdateEnded(text);
 }

@@ -30,14 +30,14 @@ QString CFirmwareVersionWait::UdnOf(const QString &player) const
 QString CFirmwareVersionWait::Obstacle(const QString &udn) const
 {
     if (!m_manager.IsDiscoveryListening())
-        return QStringLiteral("this computer does not hear players' answers to a search");
+        return tr("this computer does not hear players' answers to a search");
     // Found again by udn: a player may come back from its restart at another
     // address, and another host may take the old one.
     if (udn.isEmpty())
-        return QStringLiteral("the player is not in the list of the last search");
+        return tr("the player is not in the list of the last search");
     if (m_strPrevious.isEmpty() && m_strExpected.isEmpty())
-        return QStringLiteral("neither the image's name nor the player told a version to "
-                              "compare with");
+        return tr("neither the image's name nor the player told a version to "
+                  "compare with");
     return {};
 }
 
@@ -51,7 +51,7 @@ void CFirmwareVersionWait::Start(const QString &player, const QString &previous,
     const QString udn = UdnOf(player);
     QString obstacle = Obstacle(udn);
     if (m_job.IsRunning())
-        obstacle = QStringLiteral("the check of an earlier update is still running");
+        obstacle = tr("the check of an earlier update is still running");
     if (!obstacle.isEmpty()) {
         // Queued, as every other ending comes: the caller has set up what
         // the ending acts on by then.
@@ -80,8 +80,8 @@ void CFirmwareVersionWait::Start(const QString &player, const QString &previous,
 
 QString CFirmwareVersionWait::CancelledText()
 {
-    return QStringLiteral("cancelled while waiting for the player's restart; it has the whole "
-                          "image");
+    return tr("cancelled while waiting for the player's restart; it has the whole "
+              "image");
 }
 
 void CFirmwareVersionWait::Cancel()
@@ -143,18 +143,18 @@ QString CFirmwareVersionWait::Text(EOutcome outcome, const QString &version,
 {
     switch (outcome) {
     case EOutcome::Updated:
-        return QStringLiteral("updated: it runs %1 after its restart").arg(version);
+        return tr("updated: it runs %1 after its restart").arg(version);
     case EOutcome::OldVersion:
-        return QStringLiteral("not updated: it still runs the old version %1").arg(m_strPrevious);
+        return tr("not updated: it still runs the old version %1").arg(m_strPrevious);
     case EOutcome::OtherVersion:
-        return QStringLiteral("not updated: it runs %1, not %2").arg(version, m_strExpected);
+        return tr("not updated: it runs %1, not %2").arg(version, m_strExpected);
     case EOutcome::NotBack:
-        return QStringLiteral("the player did not come back within %1 s of the download")
+        return tr("the player did not come back within %1 s of the download")
             .arg(double(m_nWaitMs) / CPlayerRequest::MS_PER_SECOND);
     case EOutcome::Cancelled:
         return CancelledText();
     case EOutcome::Unchecked:
         break;
     }
-    return QStringLiteral("downloaded, but the new version cannot be checked: %1").arg(detail);
+    return tr("downloaded, but the new version cannot be checked: %1").arg(detail);
 }

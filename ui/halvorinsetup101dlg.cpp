@@ -216,7 +216,7 @@ void CHalvorinSetup101Dlg::CreatePageArea()
     m_pLoading->setTextFormat(Qt::PlainText);
     m_pLoading->setAlignment(Qt::AlignCenter);
     m_pLoading->setWordWrap(true);
-    m_pLoading->setAccessibleName(QStringLiteral("Loading"));
+    m_pLoading->setAccessibleName(tr("Loading"));
     m_pLoading->hide();
     stack->addWidget(m_pLoading, 0, 0);
     m_pPageArea->setWidget(pages);
@@ -253,15 +253,15 @@ void CHalvorinSetup101Dlg::CreateStatusLine()
 // line i stays the manager's player i.
 void CHalvorinSetup101Dlg::CreateAllPlayersButton()
 {
-    m_pAllPlayers = new QPushButton(QStringLiteral("A&ll players"), this);
+    m_pAllPlayers = new QPushButton(tr("A&ll players"), this);
     m_pAllPlayers->setObjectName(QStringLiteral("allPlayers"));
-    m_pAllPlayers->setAccessibleName(QStringLiteral("All players"));
-    m_pAllPlayers->setToolTip(QStringLiteral("Show every player (Esc)"));
+    m_pAllPlayers->setAccessibleName(tr("All players"));
+    m_pAllPlayers->setToolTip(tr("Show every player (Esc)"));
     m_pAllPlayers->setAutoDefault(false);
     const QRect list = m_pDeviceList->geometry();
     QRect caption(list.left(), list.top() - list.height() / 8, list.width() / 2, 0);
     for (const QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
-        if (label->text() == QLatin1String("Device List"))
+        if (label->text() == QCoreApplication::translate("Template", "Device List"))
             caption = label->geometry();
     }
     const int width = std::min(list.width() / 2 + 1, m_pAllPlayers->sizeHint().width());
@@ -424,7 +424,7 @@ void CHalvorinSetup101Dlg::OnSearchEnded(bool found)
     // follows.
     m_searchStatus.ShowEnded(m_pDeviceList->count());
     if (!found && m_bSayWhenNobody)
-        CMessageBox::Show(QStringLiteral("failed device discovery"));
+        CMessageBox::Show(tr("failed device discovery"));
 }
 
 void CHalvorinSetup101Dlg::OnFirstRefresh()
@@ -443,13 +443,12 @@ bool CHalvorinSetup101Dlg::CanHearPlayers()
         return true;
     const quint16 port = CDeviceDiscover::ANNOUNCE_PORT;
     const QString holder = CPortHolder::Find(port);
-    const QString who =
-        holder.isEmpty() ? QStringLiteral("another program, perhaps another user's") : holder;
+    const QString who = holder.isEmpty() ? tr("another program, perhaps another user's") : holder;
     m_pStatusLine->ShowProblem(
-        QStringLiteral("No player can answer: TCP port %1 is held by %2.").arg(port).arg(who));
-    CMessageBox::Show(QStringLiteral("No player can be found: TCP port %1, to which players "
-                                     "answer a search, is held by %2.\nClose it, then press "
-                                     "Refresh.")
+        tr("No player can answer: TCP port %1 is held by %2.").arg(port).arg(who));
+    CMessageBox::Show(tr("No player can be found: TCP port %1, to which players "
+                         "answer a search, is held by %2.\nClose it, then press "
+                         "Refresh.")
                           .arg(QString::number(port), who));
     return false;
 }
@@ -488,7 +487,7 @@ void CHalvorinSetup101Dlg::ClearForSearch()
 
 void CHalvorinSetup101Dlg::OnRefresh()
 {
-    if (RefuseDuringBatch(QStringLiteral("Refresh waits")))
+    if (RefuseDuringBatch(tr("Refresh waits")))
         return;
     ClearForSearch();
     // Adapters come and go, and addresses with them, while the window is open.
@@ -506,7 +505,7 @@ void CHalvorinSetup101Dlg::OnAdapterChanged()
     const QString description = m_pAdapterList->currentText();
     if (description == m_manager.GetAdapterDescription())
         return;
-    if (RefuseDuringBatch(QStringLiteral("The adapter stays"))) {
+    if (RefuseDuringBatch(tr("The adapter stays"))) {
         FillAdapterList();
         return;
     }
@@ -554,7 +553,7 @@ void CHalvorinSetup101Dlg::OnDeviceSelectionChanged()
     // The page is shown when the manager's WM_SHOW_DEVICE_PAGE arrives, after
     // this handler has returned.
     if (!CBusyRunner::Run([this, name, ip] { return m_manager.SelectDevice(name, ip); }))
-        CCommandError::Show(&m_manager, QStringLiteral("Reading the player's settings failed."));
+        CCommandError::Show(&m_manager, tr("Reading the player's settings failed."));
 }
 
 void CHalvorinSetup101Dlg::ShowOverview()
@@ -690,8 +689,8 @@ void CHalvorinSetup101Dlg::contextMenuEvent(QContextMenuEvent *event)
         menu.addAction(m_strAboutMenu, this, &CHalvorinSetup101Dlg::OnAboutBox);
         menu.addSeparator();
     }
-    menu.addAction(QStringLiteral("&Diagnose\u2026"), this, &CHalvorinSetup101Dlg::OnDiagnose);
-    menu.addAction(QStringLiteral("&Scan range\u2026"), this, &CHalvorinSetup101Dlg::OnScanRange);
+    menu.addAction(tr("&Diagnose\u2026"), this, &CHalvorinSetup101Dlg::OnDiagnose);
+    menu.addAction(tr("&Scan range\u2026"), this, &CHalvorinSetup101Dlg::OnScanRange);
     menu.exec(event->globalPos());
 }
 
@@ -701,9 +700,9 @@ void CHalvorinSetup101Dlg::contextMenuEvent(QContextMenuEvent *event)
 void CHalvorinSetup101Dlg::closeEvent(QCloseEvent *event)
 {
     if (m_pBatch->IsRunning()) {
-        if (CMessageBox::Show(QStringLiteral("An action on several players is under way.\n"
-                                             "Quitting now cancels it. Do you want to quit "
-                                             "anyway?"),
+        if (CMessageBox::Show(tr("An action on several players is under way.\n"
+                                 "Quitting now cancels it. Do you want to quit "
+                                 "anyway?"),
                               CMessageBox::EButtons::YesNoDefaultNo) != QMessageBox::Yes) {
             event->ignore();
             return;
@@ -712,9 +711,9 @@ void CHalvorinSetup101Dlg::closeEvent(QCloseEvent *event)
         return;
     }
     if (CFileUpLoader::LiveCount() > 0 &&
-        CMessageBox::Show(QStringLiteral("A player is still downloading its firmware from this "
-                                         "computer.\nQuitting now cuts the download. Do you "
-                                         "want to quit anyway?"),
+        CMessageBox::Show(tr("A player is still downloading its firmware from this "
+                             "computer.\nQuitting now cuts the download. Do you "
+                             "want to quit anyway?"),
                           CMessageBox::EButtons::YesNo) != QMessageBox::Yes) {
         event->ignore();
         return;
@@ -730,7 +729,7 @@ void CHalvorinSetup101Dlg::OnAboutBox()
 
 void CHalvorinSetup101Dlg::ShowLoading(const QString &name, const QString &ip)
 {
-    m_pLoading->setText(QStringLiteral("Reading %1 (%2)\u2026").arg(name, ip));
+    m_pLoading->setText(tr("Reading %1 (%2)\u2026").arg(name, ip));
     m_pLoading->show();
     m_pLoading->repaint();
 }
@@ -741,7 +740,7 @@ void CHalvorinSetup101Dlg::ShowLoading(const QString &name, const QString &ip)
 // close, and searches again.
 void CHalvorinSetup101Dlg::OnDiagnose()
 {
-    if (RefuseDuringBatch(QStringLiteral("Diagnose waits")))
+    if (RefuseDuringBatch(tr("Diagnose waits")))
         return;
     const QString adapter = m_manager.GetAdapterDescription();
     ClearForSearch();
@@ -763,7 +762,7 @@ void CHalvorinSetup101Dlg::OnDiagnose()
 // that network; their announcements fill the list as they come.
 void CHalvorinSetup101Dlg::OnScanRange()
 {
-    if (RefuseDuringBatch(QStringLiteral("Scan range waits")))
+    if (RefuseDuringBatch(tr("Scan range waits")))
         return;
     CScanRangeDlg dialog(this);
     if (dialog.exec() != QDialog::Accepted || !dialog.Range())
@@ -791,8 +790,8 @@ bool CHalvorinSetup101Dlg::RefuseDuringBatch(const QString &what)
     // An export, a plan being saved or a rename reads and names the rows it
     // started with; a new search would take them away mid-way.
     if (m_pOverviewTools->IsRunning()) {
-        m_pStatusLine->ShowText(QStringLiteral("%1: an action on the chosen players is under way. "
-                                               "Wait for it, or cancel it on the overview.")
+        m_pStatusLine->ShowText(tr("%1: an action on the chosen players is under way. "
+                                   "Wait for it, or cancel it on the overview.")
                                     .arg(what),
                                 true);
         return true;
@@ -805,7 +804,7 @@ bool CHalvorinSetup101Dlg::RefuseBatchPlayer(const QString &ip)
 {
     if (!m_pBatch->Involves(ip))
         return false;
-    m_pStatusLine->ShowText(
-        m_pBatch->RefusalText(QStringLiteral("The player at %1 does not open now").arg(ip)), true);
+    m_pStatusLine->ShowText(m_pBatch->RefusalText(tr("The player at %1 does not open now").arg(ip)),
+                            true);
     return true;
 }

@@ -19,33 +19,33 @@ constexpr int MIN_WIDTH_CHARS = 64;
 
 CScanRangeDlg::CScanRangeDlg(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Scan range"));
+    setWindowTitle(tr("Scan range"));
     // Wrapped text takes its height from the width: without a width of its
     // own the dialog would open too narrow for its sentences.
     setMinimumWidth(fontMetrics().averageCharWidth() * MIN_WIDTH_CHARS);
 
-    auto *intro = new QLabel(
-        QStringLiteral("Players on another network answer only when that network is searched. "
-                       "Give it as address/prefix, at most %1 addresses (/%2 or longer).")
-            .arg(CSweepRange::MAX_ADDRESSES)
-            .arg(CSweepRange::MIN_PREFIX),
-        this);
+    auto *intro =
+        new QLabel(tr("Players on another network answer only when that network is searched. "
+                      "Give it as address/prefix, at most %1 addresses (/%2 or longer).")
+                       .arg(CSweepRange::MAX_ADDRESSES)
+                       .arg(CSweepRange::MIN_PREFIX),
+                   this);
     intro->setWordWrap(true);
     m_pNetwork = new QLineEdit(this);
     m_pNetwork->setPlaceholderText(QStringLiteral("192.168.1.0/24"));
-    m_pNetwork->setAccessibleName(QStringLiteral("Network"));
-    auto *label = new QLabel(QStringLiteral("&Network:"), this);
+    m_pNetwork->setAccessibleName(tr("Network"));
+    auto *label = new QLabel(tr("&Network:"), this);
     label->setBuddy(m_pNetwork);
     m_pProblem = new CSignalLabel(CSignalLabel::ESignal::Problem, this);
     m_pProblem->setTextFormat(Qt::PlainText);
     m_pProblem->setWordWrap(true);
-    m_pProblem->setAccessibleName(QStringLiteral("Problem"));
+    m_pProblem->setAccessibleName(tr("Problem"));
     m_pProblem->hide();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Search"));
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("Search"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Search"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("Search"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CScanRangeDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // The problem goes once the user changes what it was about.
@@ -71,7 +71,7 @@ void CScanRangeDlg::accept()
     QString error;
     m_range = CSweepRange::Parse(m_pNetwork->text(), &error);
     if (!m_range) {
-        m_pProblem->setText(QStringLiteral("Network: %1.").arg(error));
+        m_pProblem->setText(tr("Network: %1.").arg(error));
         m_pProblem->show();
         // Room for the whole explanation, however long.
         layout()->activate();

@@ -38,7 +38,7 @@ QString CSearchStatus::Adapter() const
     // network says it already.
     const QString adapter =
         m_manager.GetAdapterDescription().section(QStringLiteral(" \u2014 "), 0, 0);
-    return adapter.isEmpty() ? QStringLiteral("this computer") : adapter;
+    return adapter.isEmpty() ? tr("this computer") : adapter;
 }
 
 QString CSearchStatus::Subnet() const

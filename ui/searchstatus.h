@@ -1,6 +1,7 @@
 // CSearchStatus: what the main window's status line says about its searches.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class CSetupManager;
@@ -11,6 +12,8 @@ class CStatusLine;
 // it. The line itself keeps no state of the search.
 class CSearchStatus
 {
+    Q_DECLARE_TR_FUNCTIONS(CSearchStatus)
+
 public:
     explicit CSearchStatus(const CSetupManager &manager) : m_manager(manager) {}
 

@@ -1,6 +1,7 @@
 #include "setupdlg.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "actionfeedback.h"
@@ -26,14 +27,14 @@ const QString &DhcpText()
 }
 
 // The labels beside the boxes, so a message names the field the way the
-// dialog shows it.
-const CStaticSetupCheck::Fields &FieldNames()
+// dialog shows it, in the dialog's language.
+CStaticSetupCheck::Fields FieldNames()
 {
-    static const CStaticSetupCheck::Fields names = {
-        QStringLiteral("IP Address"), QStringLiteral("Subnet Mask"),
-        QStringLiteral("Default Gateway"), QStringLiteral("Primary Dns Server"),
-        QStringLiteral("Secondary Dns Server")};
-    return names;
+    return {QCoreApplication::translate("Template", "IP Address"),
+            QCoreApplication::translate("Template", "Subnet Mask"),
+            QCoreApplication::translate("Template", "Default Gateway"),
+            QCoreApplication::translate("Template", "Primary Dns Server"),
+            QCoreApplication::translate("Template", "Secondary Dns Server")};
 }
 
 } // namespace
@@ -46,7 +47,9 @@ CSetupDlg::CSetupDlg(CSetupManager &manager, bool lan, QWidget *parent)
 
 void CSetupDlg::OnInitDialog()
 {
-    setWindowTitle(m_bLan ? QStringLiteral("Lan Setup") : QStringLiteral("Wifi Setup"));
+    // The same words as the template's captions.
+    setWindowTitle(m_bLan ? QCoreApplication::translate("Template", "Lan Setup")
+                          : QCoreApplication::translate("Template", "Wifi Setup"));
     Load();
     CTemplateBuilder::AddString(m_pMode, StaticText());
     CTemplateBuilder::AddString(m_pMode, DhcpText());
@@ -67,8 +70,8 @@ void CSetupDlg::Load()
             return lan ? manager.GetLanSetup() : manager.GetWifiSetup();
         })) {
         // The dialog opens all the same, empty and in DHCP mode.
-        ShowCommandError(lan ? QStringLiteral("Reading the LAN set-up failed.")
-                             : QStringLiteral("Reading the Wi-Fi set-up failed."));
+        ShowCommandError(lan ? tr("Reading the LAN set-up failed.")
+                             : tr("Reading the Wi-Fi set-up failed."));
         return;
     }
     const CDevice &device = Manager()->GetDevice();
@@ -106,13 +109,13 @@ void CSetupDlg::OnOK()
     if (m_strSetupmode == StaticText() && !CheckStaticAddresses())
         return;
     // Asked before anything is sent; the answer cannot stop the sending.
-    const bool reboot = CMessageBox::Show(QStringLiteral("Do you want to reboot ?"),
+    const bool reboot = CMessageBox::Show(tr("Do you want to reboot ?"),
                                           CMessageBox::EButtons::YesNo) == QMessageBox::Yes;
     if (!Send()) {
-        ShowCommandError(m_bLan ? QStringLiteral("Sending the LAN set-up failed.")
-                                : QStringLiteral("Sending the Wi-Fi set-up failed."),
-                         m_bLan ? QStringLiteral("The player refused the LAN set-up.")
-                                : QStringLiteral("The player refused the Wi-Fi set-up."));
+        ShowCommandError(m_bLan ? tr("Sending the LAN set-up failed.")
+                                : tr("Sending the Wi-Fi set-up failed."),
+                         m_bLan ? tr("The player refused the LAN set-up.")
+                                : tr("The player refused the Wi-Fi set-up."));
         return;
     }
     const bool rebooting = reboot && Reboot();
@@ -130,10 +133,9 @@ bool CSetupDlg::Reboot()
 {
     if (!RunCommand([](CSetupManager &manager) { return manager.RebootDevice(); })) {
         CMessageBox::Show(
-            QStringLiteral("The set-up was stored, but rebooting the player failed: it takes "
-                           "effect when the player restarts.\n%1")
-                .arg(CCommandError::Text(Manager(),
-                                         QStringLiteral("Rebooting the player failed."))));
+            tr("The set-up was stored, but rebooting the player failed: it takes "
+               "effect when the player restarts.\n%1")
+                .arg(CCommandError::Text(Manager(), tr("Rebooting the player failed."))));
         return false;
     }
     PostDelayedRefresh();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,13 +60,13 @@ QString ReadName(qint32 id)
 {
     switch (id) {
     case CMD_GET_DEVICE_NAME:
-        return QStringLiteral("the name");
+        return QCoreApplication::translate("CSetupMainView", "the name");
     case CMD_GET_WIFI_ON_OFF:
-        return QStringLiteral("the Wi-Fi state");
+        return QCoreApplication::translate("CSetupMainView", "the Wi-Fi state");
     case CMD_GET_DEVICE_INFO:
-        return QStringLiteral("the device information");
+        return QCoreApplication::translate("CSetupMainView", "the device information");
     default:
-        return QStringLiteral("a setting");
+        return QCoreApplication::translate("CSetupMainView", "a setting");
     }
 }
 
@@ -74,9 +75,11 @@ QString ReadFailureText(const QList<CReadFailure> &failures)
     QStringList lines;
     for (const CReadFailure &failure : failures) {
         const QString what = ReadName(failure.nCmdId);
-        lines.append(failure.strText.isEmpty()
-                         ? QStringLiteral("Reading %1 failed.").arg(what)
-                         : QStringLiteral("Reading %1 failed: %2").arg(what, failure.strText));
+        lines.append(
+            failure.strText.isEmpty()
+                ? QCoreApplication::translate("CSetupMainView", "Reading %1 failed.").arg(what)
+                : QCoreApplication::translate("CSetupMainView", "Reading %1 failed: %2")
+                      .arg(what, failure.strText));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -133,12 +136,12 @@ void CSetupMainView::OnApply()
     // in the list that no one can tell apart.
     const QString name = m_pNewName->text();
     if (name.trimmed().isEmpty()) {
-        CMessageBox::Show(QStringLiteral("The new name is empty."));
+        CMessageBox::Show(tr("The new name is empty."));
         m_pNewName->setFocus();
         return;
     }
     if (const QString problem = CNameText::DeviceNameProblem(name); !problem.isEmpty()) {
-        CMessageBox::Show(QStringLiteral("The new name %1.").arg(problem));
+        CMessageBox::Show(tr("The new name %1.").arg(problem));
         m_pNewName->setFocus();
         return;
     }
@@ -146,8 +149,8 @@ void CSetupMainView::OnApply()
     // Named as it was: the line takes the new name before the line is said.
     const QString before = m_feedback.Player();
     if (!CBusyRunner::Run([&manager, name] { return manager.SetDeviceName(name); })) {
-        CCommandError::ShowExplained(&manager, QStringLiteral("Renaming the player failed."),
-                                     QStringLiteral("The player refused the name '%1'.").arg(name));
+        CCommandError::ShowExplained(&manager, tr("Renaming the player failed."),
+                                     tr("The player refused the name '%1'.").arg(name));
         return;
     }
     emit DeviceRenamed(name);
@@ -171,11 +174,9 @@ void CSetupMainView::OnWifiOffClicked(bool off)
     // On failure the box keeps the state the user clicked it into.
     if (!CBusyRunner::Run([&manager, on] { return manager.SetWifiOnOff(on); })) {
         CCommandError::ShowExplained(
-            &manager,
-            on ? QStringLiteral("Switching Wi-Fi on failed.")
-               : QStringLiteral("Switching Wi-Fi off failed."),
-            on ? QStringLiteral("The player refused to switch its Wi-Fi on.")
-               : QStringLiteral("The player refused to switch its Wi-Fi off."));
+            &manager, on ? tr("Switching Wi-Fi on failed.") : tr("Switching Wi-Fi off failed."),
+            on ? tr("The player refused to switch its Wi-Fi on.")
+               : tr("The player refused to switch its Wi-Fi off."));
         return;
     }
     m_feedback.WifiSwitched(on != 0);
@@ -223,12 +224,12 @@ void CSetupMainView::OnFirmwareUpdate()
 // The player is away for a while; the window searches again as after a reset.
 void CSetupMainView::OnReboot()
 {
-    if (CMessageBox::Show(QStringLiteral("Do you want to reboot %1?").arg(m_feedback.Player()),
+    if (CMessageBox::Show(tr("Do you want to reboot %1?").arg(m_feedback.Player()),
                           CMessageBox::EButtons::YesNoDefaultNo) != QMessageBox::Yes)
         return;
     CSetupManager &manager = m_manager;
     if (!CBusyRunner::Run([&manager] { return manager.RebootDevice(); })) {
-        CCommandError::ShowExplained(&manager, QStringLiteral("Rebooting the player failed."));
+        CCommandError::ShowExplained(&manager, tr("Rebooting the player failed."));
         return;
     }
     m_feedback.Rebooting();

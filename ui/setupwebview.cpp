@@ -27,8 +27,7 @@ void CSetupWebView::NavigateToDevice()
     // could name another host, a port or a path.
     if (!CIpv4Text::IsAddress(m_strAddress)) {
         m_explorer.ShowRefusal(
-            QStringLiteral("'%1' is not the address of a player; its page is not shown.")
-                .arg(m_strAddress));
+            tr("'%1' is not the address of a player; its page is not shown.").arg(m_strAddress));
         return;
     }
     m_explorer.Navigate(QStringLiteral("http://") + m_strAddress, m_strAddress);

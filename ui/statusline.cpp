@@ -15,34 +15,34 @@ constexpr int INDICATOR_WIDTH = 60;
 
 CStatusLine::CStatusLine(QWidget *parent) : QWidget(parent)
 {
-    setAccessibleName(QStringLiteral("Status"));
+    setAccessibleName(tr("Status"));
     m_pBusy = new QProgressBar(this);
     // No end is known: the indicator only shows that something happens.
     m_pBusy->setRange(0, 0);
     m_pBusy->setTextVisible(false);
     m_pBusy->setFixedWidth(INDICATOR_WIDTH);
-    m_pBusy->setAccessibleName(QStringLiteral("Searching"));
+    m_pBusy->setAccessibleName(tr("Searching"));
     m_pBusy->hide();
     m_pText = new QLabel(this);
     // Adapter names come from the system and ranges from the user: plain text.
     m_pText->setTextFormat(Qt::PlainText);
-    m_pText->setAccessibleName(QStringLiteral("Status"));
+    m_pText->setAccessibleName(tr("Status"));
     m_pText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long adapter name is cut off at the buttons instead of pushing them
     // out of the window; the tooltip holds the whole sentence.
     m_pText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_pDiagnose = new QPushButton(QStringLiteral("&Diagnose\u2026"), this);
-    m_pDiagnose->setAccessibleName(QStringLiteral("Diagnose"));
+    m_pDiagnose = new QPushButton(tr("&Diagnose\u2026"), this);
+    m_pDiagnose->setAccessibleName(tr("Diagnose"));
     m_pDiagnose->setAccessibleDescription(
-        QStringLiteral("Checks the adapters, ports and firewall that players need"));
-    m_pScanRange = new QPushButton(QStringLiteral("&Scan range\u2026"), this);
-    m_pScanRange->setAccessibleName(QStringLiteral("Scan range"));
+        tr("Checks the adapters, ports and firewall that players need"));
+    m_pScanRange = new QPushButton(tr("&Scan range\u2026"), this);
+    m_pScanRange->setAccessibleName(tr("Scan range"));
     m_pScanRange->setAccessibleDescription(
-        QStringLiteral("Searches another network for players, given as a CIDR"));
+        tr("Searches another network for players, given as a CIDR"));
     // The about box is in the window's menus too; here a keyboard or screen
     // reader user finds it without them.
-    m_pAbout = new QPushButton(QStringLiteral("&About\u2026"), this);
-    m_pAbout->setAccessibleName(QStringLiteral("About Kestavon Setup"));
+    m_pAbout = new QPushButton(tr("&About\u2026"), this);
+    m_pAbout->setAccessibleName(tr("About Kestavon Setup"));
     for (QPushButton *button : {m_pDiagnose, m_pScanRange, m_pAbout})
         button->setAutoDefault(false);
 
@@ -61,37 +61,33 @@ CStatusLine::CStatusLine(QWidget *parent) : QWidget(parent)
 
 void CStatusLine::ShowSearching(const QString &adapter, const QString &subnet)
 {
-    Show(QStringLiteral("Searching for players on %1 (%2)\u2026").arg(adapter, subnet), true,
-         false);
+    Show(tr("Searching for players on %1 (%2)\u2026").arg(adapter, subnet), true, false);
 }
 
 void CStatusLine::ShowSearchingRange(const QString &range)
 {
-    Show(QStringLiteral("Searching for players in %1\u2026").arg(range), true, false);
+    Show(tr("Searching for players in %1\u2026").arg(range), true, false);
 }
 
 void CStatusLine::ShowFound(int count, int turnedAway)
 {
-    QString text = count == 1 ? QStringLiteral("1 player found")
-                              : QStringLiteral("%1 players found").arg(count);
+    QString text = count == 1 ? tr("1 player found") : tr("%1 players found").arg(count);
     if (turnedAway > 0)
-        text += QStringLiteral("; %1 more answered, but the list holds no more. Scan a smaller "
-                               "range to see them.")
+        text += tr("; %1 more answered, but the list holds no more. Scan a smaller "
+                   "range to see them.")
                     .arg(turnedAway);
     Show(text, false, false);
 }
 
 void CStatusLine::ShowNobody(const QString &adapter, const QString &subnet)
 {
-    Show(QStringLiteral("No player answered on %1 (%2). Press Diagnose to see why.")
-             .arg(adapter, subnet),
+    Show(tr("No player answered on %1 (%2). Press Diagnose to see why.").arg(adapter, subnet),
          false, true);
 }
 
 void CStatusLine::ShowNobodyInRange(const QString &range)
 {
-    Show(QStringLiteral("No player answered in %1. Press Diagnose to see why.").arg(range), false,
-         true);
+    Show(tr("No player answered in %1. Press Diagnose to see why.").arg(range), false, true);
 }
 
 void CStatusLine::ShowProblem(const QString &text)

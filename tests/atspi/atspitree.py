@@ -18,11 +18,13 @@ from gi.repository import Atspi, GLib  # noqa: E402
 # test, long enough to leave a busy machine's two cores to the program.
 POLL_S = 0.1
 # How long one call to the program may take before it counts as lost, in
-# ms. A press that opens a menu is answered only when the menu closes; the
-# caller then waits for the menu's effect instead.
+# ms; a call that starts a command on a player is answered once the player
+# has answered.
 CALL_TIMEOUT_MS = 10000
 # The program's first answer may take a while on a busy machine.
 STARTUP_TIMEOUT_MS = 30000
+# A press that opens a menu is not waited for: see open_menu.
+MENU_CALL_TIMEOUT_MS = 200
 
 TOP_LEVEL_ROLES = (
     Atspi.Role.DIALOG,
@@ -148,10 +150,6 @@ def find(node, role, name=None, visible_only=True):
     return None
 
 
-def find_all(node, role, visible_only=True):
-    return [c for c, _ in descendants(node, visible_only) if c.get_role() == role]
-
-
 def nameless_controls(window):
     """A line per control that takes the keyboard focus but has no name a
     screen reader could speak, with the roles that lead to it."""
@@ -163,12 +161,29 @@ def nameless_controls(window):
             continue
         if node.get_name().strip():
             continue
-        hint = node.get_description() or ""
+        hints = []
+        if node.get_description():
+            hints.append("description '%s'" % node.get_description())
+        before = named_sibling_before(node)
+        if before:
+            hints.append("after %s" % before)
         problems.append(
             "focusable %s without a name: %s%s"
-            % (node.get_role_name(), " > ".join(path), " (description: %s)" % hint if hint else "")
+            % (node.get_role_name(), " > ".join(path), " (%s)" % ", ".join(hints) if hints else "")
         )
     return problems
+
+
+def named_sibling_before(node):
+    """What a person sees just before node: where to look for it."""
+    parent = node.get_parent()
+    if parent is None:
+        return None
+    for index in range(node.get_index_in_parent() - 1, -1, -1):
+        sibling = parent.get_child_at_index(index)
+        if sibling is not None and sibling.get_name():
+            return describe(sibling)
+    return None
 
 
 def action_names(node):
@@ -197,6 +212,24 @@ def tolerating_timeout(call):
 
 def press(node):
     act(node, "Press")
+
+
+def open_menu(button, timeout_s):
+    """Opens a button's menu through its action and waits until the menu is
+    up: the button stays pressed while it is. The action is answered only
+    when the menu closes, so the call is given up on almost at once."""
+    # Both limits: the second one holds for calls to a program that joined
+    # the bus moments ago.
+    Atspi.set_timeout(MENU_CALL_TIMEOUT_MS, MENU_CALL_TIMEOUT_MS)
+    try:
+        act(button, "ShowMenu")
+    finally:
+        Atspi.set_timeout(CALL_TIMEOUT_MS, STARTUP_TIMEOUT_MS)
+    wait_for(
+        "the menu of %s to open" % describe(button),
+        lambda: states(button).contains(Atspi.StateType.PRESSED),
+        timeout_s,
+    )
 
 
 def set_text(node, text):

@@ -13,15 +13,19 @@ players and the tool.
 
 import argparse
 import json
+import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 
 import atspitree as tree
 from atspitree import Atspi, WalkFailure
 
 MAIN_WINDOW = "Kestavon Setup"
+# Message boxes take the program's name as their title.
+MESSAGE_BOX = "kestavon-setup"
 # Seconds for the tool to come up on the bus and show its window, on a busy
 # machine.
 WINDOW_TIMEOUT_S = 60
@@ -37,14 +41,23 @@ DIAGNOSE_TIMEOUT_S = 60
 PLAYER_TIMEOUT_S = 30
 # The name the player is given; not one the players file uses.
 NEW_NAME = "Den Speaker"
+# Enough for an image the tool takes; nothing is sent.
+IMAGE_BYTES = 64 * 1024
+# Set nowhere, so the tool asks for the plan's network password.
+PASSWORD_VARIABLE = "KESTAVON_WALK_PASSWORD"
 # Keys, as X keysyms.
 KEY_R = ord("r")
+KEY_E = ord("e")
+KEY_A = ord("a")
 
 
 class ToolWalk:
-    def __init__(self, pid, cli, players):
+    def __init__(self, pid, cli, players, plan, image):
         self.cli = cli
         self.players = players
+        self.plan = plan
+        self.image = image
+        self.started = time.monotonic()
         self.problems = []
         tree.start()
         self.app = tree.find_application(pid, WINDOW_TIMEOUT_S)
@@ -56,8 +69,11 @@ class ToolWalk:
 
     def check(self, where, node):
         found = tree.nameless_controls(node)
-        print("checked %s: %d nameless controls" % (where, len(found)))
+        print("%5.1f s  checked %s: %d nameless controls" % (self.elapsed(), where, len(found)))
         self.problems.extend("%s: %s" % (where, problem) for problem in found)
+
+    def elapsed(self):
+        return time.monotonic() - self.started
 
     # --- the main window ---
 
@@ -89,17 +105,22 @@ class ToolWalk:
     # --- dialogs ---
 
     def open_dialog(self, opener, title):
-        """Opens a dialog by pressing a button (or by a key, when opener is
-        a function) and waits for the window with that title."""
+        """Opens a dialog by pressing a button (or by keys, when opener is
+        a function) and waits for the window with that title; with no
+        title, for any window that was not there before."""
+        before = [w.get_name() for w in tree.top_level_windows(self.app)]
         if callable(opener):
             opener()
         else:
             tree.press(opener)
-        return tree.wait_for(
-            "the dialog '%s'" % title,
-            lambda: tree.window_named(self.app, title),
-            DIALOG_TIMEOUT_S,
-        )
+
+        def opened():
+            for window in tree.top_level_windows(self.app):
+                if window.get_name() == title or (title is None and window.get_name() not in before):
+                    return window
+            return None
+
+        return tree.wait_for("the dialog '%s'" % (title or "new"), opened, DIALOG_TIMEOUT_S)
 
     def close_dialog(self, dialog, title, button):
         tree.press(self.button(button, dialog))
@@ -109,16 +130,23 @@ class ToolWalk:
             DIALOG_TIMEOUT_S,
         )
 
-    def walk_dialog(self, opener, title, close_with, ready=None):
+    def walk_dialog(self, opener, title, close_with, ready=None, where=None):
         dialog = self.open_dialog(opener, title)
+        title = dialog.get_name()
         if ready:
             ready(dialog)
-        self.check("dialog '%s'" % title, dialog)
+        self.check(where or "dialog '%s'" % title, dialog)
         self.close_dialog(dialog, title, close_with)
 
-    def message_box(self, opener, close_with):
-        """A question or a message: its title is the program's name."""
-        self.walk_dialog(opener, "kestavon-setup", close_with)
+    def message_box(self, button, close_with):
+        """A question or a message: its title is the program's name, so it is
+        called by the button that asked it."""
+        where = "message box of '%s'" % button.get_name()
+        self.walk_dialog(button, MESSAGE_BOX, close_with, where=where)
+
+    def file_chooser(self, opener, close_with="Cancel", ready=None):
+        """The file chooser, whatever its title."""
+        self.walk_dialog(opener, None, close_with, ready)
 
     # --- the player ---
 
@@ -168,21 +196,84 @@ class ToolWalk:
         # Closing the checks searches again.
         self.wait_for_search()
 
-        table = tree.find(self.window, Atspi.Role.TABLE, "Players")
+        # By its role alone: its name is what the walk checks.
+        table = tree.find(self.window, Atspi.Role.TABLE)
         if table is None:
-            raise WalkFailure("the overview's table 'Players' is not there")
+            raise WalkFailure("the overview has no table of players")
         for row in range(tree.row_count(table)):
             tree.select_row(table, row)
         self.check("overview with every player chosen", self.window)
-        tools = self.button("Inventory, plans and renames")
+        self.walk_dialog(self.from_tools_menu(KEY_R), "Rename players", "Cancel")
+        self.file_chooser(self.from_tools_menu(KEY_E))
 
-        def rename_from_menu():
-            tree.act(tools, "ShowMenu")
-            tree.key(KEY_R)
+        def choose_plan(chooser):
+            self.type_file_name(chooser, self.plan)
 
-        self.walk_dialog(rename_from_menu, "Rename players", "Cancel")
+        self.walk_dialog(self.from_tools_menu(KEY_A), None, "Open", ready=choose_plan)
+
+        # The plan's network password is in no environment variable: asked.
+        prompt = tree.wait_for(
+            "the dialog 'Network password'",
+            lambda: tree.window_named(self.app, "Network password"),
+            DIALOG_TIMEOUT_S,
+        )
+        self.check("dialog 'Network password'", prompt)
+        password = tree.find(prompt, Atspi.Role.PASSWORD_TEXT, "Password")
+        if password is None:
+            raise WalkFailure("the password prompt has no box 'Password'")
+        tree.set_text(password, "walk-secret")
+        self.close_dialog(prompt, "Network password", "OK")
+
+        def dry_run_done(dialog):
+            tree.wait_for(
+                "the plan's dry run to end",
+                lambda: tree.states(self.button("Close", dialog)).contains(Atspi.StateType.ENABLED),
+                DIALOG_TIMEOUT_S,
+            )
+
+        dialog = tree.wait_for(
+            "the dialog 'Apply plan'", lambda: tree.window_named(self.app, "Apply plan"), DIALOG_TIMEOUT_S
+        )
+        dry_run_done(dialog)
+        self.check("dialog 'Apply plan'", dialog)
+        self.close_dialog(dialog, "Apply plan", "Close")
+        self.walk_firmware_batch()
         self.message_box(self.button("Switch Wi-Fi off for the chosen players"), "No")
         self.message_box(self.button("Restart the chosen players"), "No")
+
+    def walk_firmware_batch(self):
+        """The chosen players' firmware update, up to its question for the
+        version the image brings: its name tells none."""
+        firmware = self.button("Update the firmware of the chosen players")
+
+        def choose_image(chooser):
+            self.type_file_name(chooser, self.image)
+
+        self.walk_dialog(firmware, None, "Open", ready=choose_image)
+        version = tree.wait_for(
+            "the question for the expected version",
+            lambda: tree.window_named(self.app, MESSAGE_BOX),
+            DIALOG_TIMEOUT_S,
+        )
+        self.check("expected version question of 'Update the firmware'", version)
+        self.close_dialog(version, MESSAGE_BOX, "Cancel")
+
+    def type_file_name(self, chooser, path):
+        name = tree.find(chooser, Atspi.Role.TEXT, "File name")
+        if name is None:
+            raise WalkFailure("the file chooser has no 'File name' box")
+        tree.set_text(name, path)
+
+    def from_tools_menu(self, letter):
+        """Opens the overview's Tools menu through its action and picks an
+        entry by its underlined letter, as the keyboard would."""
+        tools = self.button("Inventory, plans and renames")
+
+        def open_entry():
+            tree.open_menu(tools, DIALOG_TIMEOUT_S)
+            tree.key(letter)
+
+        return open_entry
 
     def open_device_page(self, name):
         device_list = tree.find(self.window, Atspi.Role.LIST, "Device List")
@@ -206,11 +297,24 @@ class ToolWalk:
         self.check("main window with the device page of '%s'" % player["name"], self.window)
         self.walk_dialog(self.button("Lan Setup"), "Lan Setup", "close")
         self.walk_dialog(self.button("Wifi Setup"), "Wifi Setup", "close")
-        self.walk_dialog(self.button("Update"), "Firmware Update", "Cancel")
+        self.walk_dialog(
+            self.button("Update"),
+            "Firmware Update",
+            "Cancel",
+            ready=lambda dialog: self.file_chooser(self.button("Choose File", dialog)),
+        )
         self.message_box(self.button("Reboot"), "No")
 
         ap_list = self.open_dialog(self.button("go to wifi selection"), "Wifi Network Selection")
         self.check("dialog 'Wifi Network Selection'", ap_list)
+        # A row opens its settings on a click only; the click lands where
+        # the row's first cell says it is.
+        networks = tree.find(ap_list, Atspi.Role.TREE_TABLE) or tree.find(ap_list, Atspi.Role.TREE)
+        if networks is None:
+            raise WalkFailure("the Wi-Fi network list is not there")
+        for row in range(tree.row_count(networks)):
+            cell = Atspi.Table.get_accessible_at(networks, row, 0)
+            self.walk_dialog(lambda: tree.click(cell), "Ap Setting", "Close")
         self.walk_dialog(self.button("Other Access Point", ap_list), "Ap Setting", "Close")
         self.close_dialog(ap_list, "Wifi Network Selection", "Close")
 
@@ -246,10 +350,13 @@ class ToolWalk:
             player["address"],
             lambda info: self.answer_boxes() or int(info["wifionoff"]) == wanted,
         )
+        # The box shows what the player now says: ticked is off.
+        if tree.states(box).contains(Atspi.StateType.CHECKED) != (wanted == 0):
+            raise WalkFailure("the Wi-Fi box does not show what the player took")
         print("switched the Wi-Fi of %s %s" % (player["address"], "on" if wanted else "off"))
 
     def answer_boxes(self):
-        box = tree.window_named(self.app, "kestavon-setup")
+        box = tree.window_named(self.app, MESSAGE_BOX)
         if box is not None:
             self.check("message box", box)
             for answer in ("Yes", "OK"):
@@ -277,19 +384,41 @@ def main():
         players = json.load(players_file)
     started = time.monotonic()
     walk = None
-    try:
-        walk = ToolWalk(args.pid, args.cli, players)
-        walk.run()
-    except WalkFailure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        if walk is not None:
-            for window in tree.top_level_windows(walk.app):
-                print("The window as shown then:\n%s" % tree.outline(window), file=sys.stderr)
-        return 1
-    if walk.problems:
+    failed = False
+    with tempfile.TemporaryDirectory() as folder:
+        # A plan for the last player that changes its name and its network:
+        # its dry run fills the plan's dialog without sending anything.
+        plan = os.path.join(folder, "site.json")
+        with open(plan, "w", encoding="utf-8") as plan_file:
+            entry = {
+                "udn": players[-1]["udn"],
+                "name": NEW_NAME,
+                "accessPoint": {
+                    "essid": "Kestavon Home",
+                    "encryption": "WPA2",
+                    "passwordEnv": PASSWORD_VARIABLE,
+                },
+            }
+            json.dump([entry], plan_file)
+        try:
+            # A firmware image whose name gives no version.
+            image = os.path.join(folder, "image.bin")
+            with open(image, "wb") as image_file:
+                image_file.write(b"KSFW\n" + bytes(IMAGE_BYTES))
+            walk = ToolWalk(args.pid, args.cli, players, plan, image)
+            walk.run()
+        except WalkFailure as failure:
+            failed = True
+            print("FAILED: %s" % failure, file=sys.stderr)
+            if walk is not None:
+                for window in tree.top_level_windows(walk.app):
+                    print("The window as shown then:\n%s" % tree.outline(window), file=sys.stderr)
+    if walk is not None and walk.problems:
+        failed = True
         print("FAILED: controls a screen reader cannot name:", file=sys.stderr)
         for problem in walk.problems:
             print("  " + problem, file=sys.stderr)
+    if failed:
         return 1
     print("passed in %.0f s" % (time.monotonic() - started))
     return 0

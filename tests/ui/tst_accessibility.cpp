@@ -20,6 +20,7 @@
 #include "aplistdlg.h"
 #include "apsettingdlg.h"
 #include "diagnosedlg.h"
+#include "filechooser.h"
 #include "fileuploader.h"
 #include "firmwareupdatedlg.h"
 #include "mainwindowfixture.h"
@@ -37,13 +38,15 @@
 #include "statusline.h"
 #include "templateaccessibility.h"
 #include "templatebuilder.h"
+#include "translations.h"
 #include "uitestmain.h"
 #include "windowopener.h"
 
 // Every window as the keyboard and a screen reader meet it: each control says
 // what it is, each box is tied to its label, no two keys underline the same
-// letter, Tab moves on as the eye reads; and the window's keys do what they
-// say.
+// letter, Tab moves on as the eye reads, in English and in German, whose
+// longer words and other letters make their own clashes; and the window's
+// keys do what they say.
 class TestAccessibility : public QObject
 {
     Q_OBJECT
@@ -55,6 +58,8 @@ private slots:
     void everyWindowSpeaksAndTabsInReadingOrder();
     void boxesAreTiedToTheirLabels_data();
     void boxesAreTiedToTheirLabels();
+    void fileChooserBoxesAreNamedByTheirLabels_data();
+    void fileChooserBoxesAreNamedByTheirLabels();
     void valueIsReadWithItsField();
     void adapterListIsNamedByItsLabel();
     void refreshKeySearches();
@@ -177,6 +182,13 @@ QStringList TabProblems(QWidget *window)
 
 void TestAccessibility::init()
 {
+    // The window takes its texts when it is made, so the language of a case
+    // is chosen before the fixture opens it.
+    if (QByteArrayView(QTest::currentTestFunction()) == "everyWindowSpeaksAndTabsInReadingOrder") {
+        QFETCH(QString, language);
+        if (!language.isEmpty())
+            QVERIFY(CTranslations::Install(QLocale(language)));
+    }
     m_pFixture = std::make_unique<CMainWindowFixture>();
     QList<CSimPlayerConfig> players = CMainWindowFixture::DemoPlayers().mid(0, 2);
     QString error;
@@ -187,16 +199,22 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     m_pFixture.reset();
+    CTranslations::Remove();
 }
 
 void TestAccessibility::everyWindowSpeaksAndTabsInReadingOrder_data()
 {
     QTest::addColumn<QString>("window");
+    // A locale whose catalogue is installed, or empty for the English of
+    // the sources.
+    QTest::addColumn<QString>("language");
     for (const char *name :
          {"main window", "device page", "about", "wifi network list", "other access point",
           "lan setup", "wifi setup", "firmware update", "diagnose", "scan range", "rename",
-          "apply plan", "password prompt", "message box"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+          "apply plan", "password prompt", "message box"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString();
+        QTest::addRow("%s in German", name) << QString::fromLatin1(name) << u"de_DE"_s;
+    }
 }
 
 void TestAccessibility::everyWindowSpeaksAndTabsInReadingOrder()
@@ -248,6 +266,39 @@ void TestAccessibility::boxesAreTiedToTheirLabels()
     if (related)
         QCOMPARE(CMnemonics::Strip(static_cast<QLabel *>(labels.first().first->object())->text()),
                  label);
+}
+
+void TestAccessibility::fileChooserBoxesAreNamedByTheirLabels_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open a firmware file or a plan") << false;
+    QTest::newRow("save an inventory or a plan") << true;
+}
+
+// Qt's own chooser: the folder list, the file name and the file types.
+void TestAccessibility::fileChooserBoxesAreNamedByTheirLabels()
+{
+    QFETCH(bool, save);
+    QStringList problems;
+    QStringList names;
+    CModalWatcher watcher;
+    watcher.Expect([&](QDialog *chooser) {
+        problems = NameProblems(chooser);
+        for (const char *box : {"lookInCombo", "fileNameEdit", "fileTypeCombo"}) {
+            auto *widget = chooser->findChild<QWidget *>(QLatin1String(box));
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+            names.append(face ? face->text(QAccessible::Name) : QString());
+        }
+        chooser->reject();
+    });
+    if (save)
+        QVERIFY(!CFileChooser::ChooseToSave(&Window(), u"Export inventory"_s,
+                                            {u"CSV files (*.csv)"_s}, u"inventory.csv"_s));
+    else
+        QVERIFY(!CFileChooser::Choose(&Window()));
+    QCOMPARE(watcher.Pending(), 0);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(names, (QStringList{u"Look in"_s, u"File name"_s, u"Files of type"_s}));
 }
 
 void TestAccessibility::valueIsReadWithItsField()

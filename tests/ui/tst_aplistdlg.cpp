@@ -25,6 +25,7 @@ private slots:
     void firstSelectedRowIsOpened();
     void clickBelowTheRowsOpensNothing();
     void doubleClickOpensOnce();
+    void spaceOpensTheCurrentRow();
     void settingResultEndsTheList_data();
     void settingResultEndsTheList();
     void otherAccessPointEndsOnlyOnConnect_data();
@@ -207,6 +208,27 @@ void TestAPListDlg::doubleClickOpensOnce()
                              WAIT_MS);
     QTest::qWait(CModalWatcher::POLL_MS * 10);
     QCOMPARE(watcher.Handled().size(), 1);
+    QVERIFY(m_pDialog->isVisible());
+}
+
+// The keyboard's way to a network's settings: Space chooses the row under the
+// cursor and opens it, as a click does.
+void TestAPListDlg::spaceOpensTheCurrentRow()
+{
+    Open();
+    CModalWatcher watcher;
+    QString opened;
+    watcher.Expect([&opened](QDialog *dialog) {
+        opened = CTemplateBuilder::Control<QLineEdit>(dialog, CAPSettingDlg::IDC_ESSID)->text();
+        dialog->done(CAPSettingDlg::RESULT_CLOSED);
+    });
+    QTreeWidget *list = List();
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(2), 0, QItemSelectionModel::NoUpdate);
+    list->clearSelection();
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(WaitUntilSettingEnded(watcher));
+    QCOMPARE(opened, list->topLevelItem(2)->text(0));
     QVERIFY(m_pDialog->isVisible());
 }
 

@@ -14,6 +14,17 @@ QString TemplateText(int templateId, int index)
     return dialogTemplate ? dialogTemplate->m_controls.value(index).m_strText : QString();
 }
 
+// Whether german is a translation of english: an empty text stays empty, and
+// a few words are the same in German.
+bool Translated(const QString &english, const QString &german)
+{
+    static const QStringList same = {QStringLiteral("OK"), QStringLiteral("Kestavon Setup"),
+                                     QStringLiteral("Dialog")};
+    if (english.isEmpty() || same.contains(english))
+        return german == english;
+    return !german.isEmpty() && german != english;
+}
+
 } // namespace
 
 // The catalogues the tool installs for the user's language: its own texts,
@@ -82,20 +93,11 @@ private slots:
         QVERIFY(CTranslations::Install(QLocale(QStringLiteral("de_DE"))));
         const std::optional<CDialogTemplate> german = CDialogTemplate::Load(templateId);
         QVERIFY(english && german);
-        if (!english->m_strCaption.isEmpty() && english->m_strCaption != QLatin1String("Dialog"))
-            QVERIFY2(german->m_strCaption != english->m_strCaption,
-                     qPrintable(english->m_strCaption));
+        QVERIFY2(Translated(english->m_strCaption, german->m_strCaption),
+                 qPrintable(english->m_strCaption));
         for (qsizetype i = 0; i < english->m_controls.size(); ++i) {
             const QString text = english->m_controls[i].m_strText;
-            if (text.isEmpty())
-                continue;
-            const QString translated = german->m_controls[i].m_strText;
-            QVERIFY2(!translated.isEmpty(), qPrintable(text));
-            // Words that are the same in German ("OK", the product's name).
-            static const QStringList same = {QStringLiteral("OK"), QStringLiteral("Kestavon Setup"),
-                                             QStringLiteral("Dialog")};
-            if (!same.contains(text))
-                QVERIFY2(translated != text, qPrintable(text));
+            QVERIFY2(Translated(text, german->m_controls[i].m_strText), qPrintable(text));
         }
     }
 };
