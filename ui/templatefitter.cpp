@@ -112,7 +112,7 @@ CTemplateFitter::CTemplateFitter(QWidget *window, const QList<QWidget *> &contro
       m_margin(units.ToPixels(QSize(MARGIN_UNITS, MARGIN_UNITS)))
 {
     for (QWidget *control : controls)
-        m_controls.append({control, control->geometry()});
+        m_controls.append({control, control->geometry(), control->geometry()});
 }
 
 CTemplateFitter *CTemplateFitter::Attach(QWidget *window, const QList<QWidget *> &controls,
@@ -210,14 +210,19 @@ void CTemplateFitter::Fit()
 
 void CTemplateFitter::Apply(const QList<QRect> &places, const QSize &size)
 {
+    // Only what the fit changes is placed: a control the window's own code
+    // has placed since (a browser filling its page) stays where it was put.
     for (int i = 0; i < m_controls.size(); ++i) {
-        if (m_controls[i].m_pWidget && m_controls[i].m_pWidget->geometry() != places[i])
-            m_controls[i].m_pWidget->setGeometry(places[i]);
+        SControl &control = m_controls[i];
+        if (control.m_pWidget && control.m_rcFitted != places[i])
+            control.m_pWidget->setGeometry(places[i]);
+        control.m_rcFitted = places[i];
     }
+    if (size == m_sizeFitted)
+        return;
     m_sizeFitted = size;
     if (m_pWindow->isWindow()) {
-        if (m_pWindow->minimumSize() != size || m_pWindow->maximumSize() != size)
-            m_pWindow->setFixedSize(size);
+        m_pWindow->setFixedSize(size);
     } else {
         // A page in a scrolling area: it scrolls rather than squeezes.
         m_pWindow->setMinimumSize(size);

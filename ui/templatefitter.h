@@ -56,6 +56,8 @@ private:
     {
         QPointer<QWidget> m_pWidget;
         QRect m_rcTemplate;
+        // Where the last fit put it.
+        QRect m_rcFitted;
     };
     CTemplateFitter(QWidget *window, const QList<QWidget *> &controls, const QSize &templateSize,
                     const CDialogUnits &units);

@@ -158,7 +158,11 @@ QString LabelProblem(const QLabel *label)
         return {};
     }
     const QSize hint = label->sizeHint();
-    if (hint.width() > label->width() || hint.height() > label->height())
+    // A line that gives way to its neighbours on a narrow window (the status
+    // line) says the whole text in its tooltip; its height still counts.
+    const bool givesWay = label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored &&
+                          !label->toolTip().isEmpty();
+    if ((hint.width() > label->width() && !givesWay) || hint.height() > label->height())
         return u"needs %1x%2"_s.arg(hint.width()).arg(hint.height());
     return {};
 }
