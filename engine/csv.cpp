@@ -45,7 +45,7 @@ std::optional<QList<QStringList>> CCsv::Parse(const QString &text, QString *erro
     int line = 1;
     const auto fail = [&](const QString &what) {
         if (error)
-            *error = QStringLiteral("line %1: %2").arg(line).arg(what);
+            *error = tr("line %1: %2").arg(line).arg(what);
         return std::nullopt;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -77,16 +77,16 @@ std::optional<QList<QStringList>> CCsv::Parse(const QString &text, QString *erro
             ++line;
         } else if (c == QUOTE) {
             if (!field.isEmpty() || wasQuoted)
-                return fail(QStringLiteral("a quote inside an unquoted field"));
+                return fail(tr("a quote inside an unquoted field"));
             quoted = true;
         } else {
             if (wasQuoted)
-                return fail(QStringLiteral("text after a closing quote"));
+                return fail(tr("text after a closing quote"));
             field += c;
         }
     }
     if (quoted)
-        return fail(QStringLiteral("a quoted field is not closed"));
+        return fail(tr("a quoted field is not closed"));
     if (!field.isEmpty() || wasQuoted || !record.isEmpty()) {
         record.append(field);
         records.append(record);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,8 @@
 // leading ' so that it is shown as text, never run.
 class CCsv
 {
+    Q_DECLARE_TR_FUNCTIONS(CCsv)
+
 public:
     static QString Record(const QStringList &fields);
     // Every record of text; nullopt with *error set (naming the line) when a

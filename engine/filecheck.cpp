@@ -11,14 +11,14 @@ QString CFileCheck::Problem(const QString &path, qint64 maxBytes, const QString 
     const QFileInfo info(path);
     QFile file(path);
     if (!info.exists())
-        return QStringLiteral("does not exist");
+        return tr("does not exist");
     if (!info.isFile())
-        return QStringLiteral("is not a file");
+        return tr("is not a file");
     // Why, in the system's words: only the user can mend it.
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot be read (%1)").arg(file.errorString());
+        return tr("cannot be read (%1)").arg(file.errorString());
     if (!mayBeEmpty && info.size() <= 0)
-        return QStringLiteral("is empty");
+        return tr("is empty");
     if (info.size() > maxBytes)
         return tooLarge;
     return {};
@@ -34,21 +34,20 @@ std::shared_ptr<const CUploadFile> CFileCheck::LoadFirmware(const QString &path,
         problem->clear();
         break;
     case CUploadFile::ELoad::Missing:
-        *problem = QStringLiteral("does not exist");
+        *problem = tr("does not exist");
         break;
     case CUploadFile::ELoad::NotAFile:
-        *problem = QStringLiteral("is not a file");
+        *problem = tr("is not a file");
         break;
     case CUploadFile::ELoad::Empty:
-        *problem = QStringLiteral("is empty");
+        *problem = tr("is empty");
         break;
     case CUploadFile::ELoad::TooLarge:
-        *problem = QStringLiteral("is too large (2 GiB or more)");
+        *problem = tr("is too large (2 GiB or more)");
         break;
     case CUploadFile::ELoad::Unreadable:
         // Why, in the system's words: only the user can mend it.
-        *problem = reason.isEmpty() ? QStringLiteral("cannot be read")
-                                    : QStringLiteral("cannot be read (%1)").arg(reason);
+        *problem = reason.isEmpty() ? tr("cannot be read") : tr("cannot be read (%1)").arg(reason);
         break;
     }
     return image;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QString>
 
 class CUploadFile;
@@ -10,6 +11,8 @@ class CUploadFile;
 // words for the firmware image, wherever it is named, and for the plan.
 class CFileCheck
 {
+    Q_DECLARE_TR_FUNCTIONS(CFileCheck)
+
 public:
     // What keeps the file from being read whole, as the end of a sentence
     // ("does not exist"); empty when nothing does.

@@ -78,6 +78,6 @@ bool CInventoryExport::Write(const QString &path, const QList<CPlayerFields> &ro
     const QByteArray document = Document(rows, format);
     if (file.open(QIODevice::WriteOnly) && file.write(document) == document.size() && file.commit())
         return true;
-    *error = QStringLiteral("'%1' cannot be written: %2").arg(path, file.errorString());
+    *error = tr("'%1' cannot be written: %2").arg(path, file.errorString());
     return false;
 }

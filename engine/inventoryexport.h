@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -13,6 +14,8 @@
 // desktop and the command's output can be compared or merged.
 class CInventoryExport
 {
+    Q_DECLARE_TR_FUNCTIONS(CInventoryExport)
+
 public:
     enum class EFormat
     {

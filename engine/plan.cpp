@@ -58,14 +58,14 @@ bool IsMac(const QString &text)
 std::optional<QList<CPlanEntry>> CPlan::Load(const QString &path, const Environment &env,
                                              QString *error)
 {
-    const QString problem = CFileCheck::Problem(
-        path, MAX_FILE_SIZE, QStringLiteral("is too large (more than 4 MiB)"), true);
+    const QString problem =
+        CFileCheck::Problem(path, MAX_FILE_SIZE, tr("is too large (more than 4 MiB)"), true);
     QFile file(path);
     if (!problem.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("plan '%1' %2")
-                     .arg(path, problem.isEmpty()
-                                    ? QStringLiteral("cannot be read (%1)").arg(file.errorString())
-                                    : problem);
+        *error =
+            tr("plan '%1' %2")
+                .arg(path, problem.isEmpty() ? tr("cannot be read (%1)").arg(file.errorString())
+                                             : problem);
         return std::nullopt;
     }
     const QByteArray content = file.read(MAX_FILE_SIZE + 1);
@@ -86,13 +86,13 @@ std::optional<QList<CPlanEntry>> CPlan::FromJson(const QByteArray &json, const E
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("not valid JSON at offset %1: %2")
+        *error = tr("not valid JSON at offset %1: %2")
                      .arg(parseError.offset)
                      .arg(parseError.errorString());
         return std::nullopt;
     }
     if (!document.isArray()) {
-        *error = QStringLiteral("a plan is a JSON list of entries");
+        *error = tr("a plan is a JSON list of entries");
         return std::nullopt;
     }
     CPlan plan(env, error);
@@ -116,7 +116,7 @@ bool CPlan::FailTwice(const QJsonArray &entries, const CJsonKeys::CDuplicate &tw
         if (m_strKey.isEmpty())
             m_strKey = entry.value(LANMAC).toString().toUpper();
     }
-    return Fail(twice.m_strPath, QStringLiteral("is given twice"));
+    return Fail(twice.m_strPath, tr("is given twice"));
 }
 
 std::optional<QList<CPlanEntry>> CPlan::FromCsv(const QString &csv, const Environment &env,
@@ -125,19 +125,18 @@ std::optional<QList<CPlanEntry>> CPlan::FromCsv(const QString &csv, const Enviro
     QString why;
     const std::optional<QList<QStringList>> records = CCsv::Parse(csv, &why);
     if (!records) {
-        *error = QStringLiteral("not valid CSV: %1").arg(why);
+        *error = tr("not valid CSV: %1").arg(why);
         return std::nullopt;
     }
     if (records->isEmpty()) {
-        *error = QStringLiteral("the CSV plan has no header line");
+        *error = tr("the CSV plan has no header line");
         return std::nullopt;
     }
     const QStringList header = records->first();
     for (const QString &column : header) {
         const QString top = column.section(CSV_NESTING, 0, 0);
         if (!kEntryKeys.contains(top) || header.count(column) > 1) {
-            *error =
-                QStringLiteral("column '%1' is not a plan field, or is given twice").arg(column);
+            *error = tr("column '%1' is not a plan field, or is given twice").arg(column);
             return std::nullopt;
         }
     }
@@ -148,7 +147,7 @@ std::optional<QList<CPlanEntry>> CPlan::FromCsv(const QString &csv, const Enviro
         if (cells.size() == 1 && cells.first().isEmpty())
             continue;
         if (cells.size() != header.size()) {
-            *error = QStringLiteral("line %1 has %2 cells, the header %3")
+            *error = tr("line %1 has %2 cells, the header %3")
                          .arg(row + 1)
                          .arg(cells.size())
                          .arg(header.size());
@@ -175,9 +174,8 @@ std::optional<QList<CPlanEntry>> CPlan::FromCsv(const QString &csv, const Enviro
 
 bool CPlan::Fail(const QString &field, const QString &problem)
 {
-    const QString entry = m_strKey.isEmpty()
-                              ? QStringLiteral("entry %1").arg(m_nNumber)
-                              : QStringLiteral("entry %1 (%2)").arg(m_nNumber).arg(m_strKey);
+    const QString entry = m_strKey.isEmpty() ? tr("entry %1").arg(m_nNumber)
+                                             : tr("entry %1 (%2)").arg(m_nNumber).arg(m_strKey);
     *m_pError = field.isEmpty() ? QStringLiteral("%1: %2").arg(entry, problem)
                                 : QStringLiteral("%1: %2: %3").arg(entry, field, problem);
     return false;
@@ -186,7 +184,7 @@ bool CPlan::Fail(const QString &field, const QString &problem)
 std::optional<QList<CPlanEntry>> CPlan::Read(const QJsonArray &entries)
 {
     if (entries.isEmpty()) {
-        *m_pError = QStringLiteral("the plan lists no player");
+        *m_pError = tr("the plan lists no player");
         return std::nullopt;
     }
     QList<CPlanEntry> plan;
@@ -195,7 +193,7 @@ std::optional<QList<CPlanEntry>> CPlan::Read(const QJsonArray &entries)
         entry.m_nNumber = ++m_nNumber;
         m_strKey.clear();
         if (!value.isObject()) {
-            Fail({}, QStringLiteral("an entry is a JSON object"));
+            Fail({}, tr("an entry is a JSON object"));
             return std::nullopt;
         }
         if (!ReadEntry(value.toObject(), entry))
@@ -215,14 +213,14 @@ bool CPlan::ReadEntry(const QJsonObject &object, CPlanEntry &entry)
         if (!Text(object, LANMAC, LANMAC, entry.m_strLanMac))
             return false;
         if (!IsMac(entry.m_strLanMac))
-            return Fail(LANMAC, QStringLiteral("'%1' is not a MAC address").arg(entry.m_strLanMac));
+            return Fail(LANMAC, tr("'%1' is not a MAC address").arg(entry.m_strLanMac));
         entry.m_strLanMac = entry.m_strLanMac.toUpper();
     }
     m_strKey = entry.Key();
     if (!CheckKeys(object, {}, kEntryKeys))
         return false;
     if (m_strKey.isEmpty())
-        return Fail({}, QStringLiteral("names its player by neither udn nor lanmac"));
+        return Fail({}, tr("names its player by neither udn nor lanmac"));
     if (object.contains(NAME)) {
         QString name;
         if (!Text(object, NAME, NAME, name))
@@ -236,7 +234,7 @@ bool CPlan::ReadEntry(const QJsonObject &object, CPlanEntry &entry)
         if (!Text(object, WIFI, WIFI, wifi))
             return false;
         if (wifi != QLatin1String("on") && wifi != QLatin1String("off"))
-            return Fail(WIFI, QStringLiteral("'%1' is neither on nor off").arg(wifi));
+            return Fail(WIFI, tr("'%1' is neither on nor off").arg(wifi));
         entry.m_wifiOn = wifi == QLatin1String("on");
     }
     return ReadSetup(object.value(LAN), LAN, entry.m_lan) &&
@@ -249,7 +247,7 @@ bool CPlan::CheckKeys(const QJsonObject &object, const QString &field, const QSt
 {
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         if (!allowed.contains(it.key()))
-            return Fail(Dotted(field, it.key()), QStringLiteral("not a plan field"));
+            return Fail(Dotted(field, it.key()), tr("not a plan field"));
     }
     return true;
 }
@@ -259,11 +257,10 @@ bool CPlan::Text(const QJsonObject &object, const QString &key, const QString &f
 {
     const QJsonValue value = object.value(key);
     if (!value.isString())
-        return Fail(field, value.isUndefined() ? QStringLiteral("missing")
-                                               : QStringLiteral("must be a text"));
+        return Fail(field, value.isUndefined() ? tr("missing") : tr("must be a text"));
     text = value.toString();
     if (!allowEmpty && text.trimmed().isEmpty())
-        return Fail(field, QStringLiteral("is empty"));
+        return Fail(field, tr("is empty"));
     return true;
 }
 
@@ -281,7 +278,7 @@ bool CPlan::ReadSetup(const QJsonValue &value, const QString &field,
     if (value.isUndefined())
         return true;
     if (!value.isObject())
-        return Fail(field, QStringLiteral("must be an object with a mode"));
+        return Fail(field, tr("must be an object with a mode"));
     const QJsonObject object = value.toObject();
     if (!CheckKeys(object, field, kSetupKeys))
         return false;
@@ -293,14 +290,13 @@ bool CPlan::ReadSetup(const QJsonValue &value, const QString &field,
         wanted.m_bDhcp = true;
         for (const QString &key : kSetupKeys) {
             if (key != MODE && object.contains(key))
-                return Fail(Dotted(field, key), QStringLiteral("applies only to mode static"));
+                return Fail(Dotted(field, key), tr("applies only to mode static"));
         }
         setup = wanted;
         return true;
     }
     if (mode != QLatin1String("static"))
-        return Fail(Dotted(field, MODE),
-                    QStringLiteral("'%1' is neither static nor dhcp").arg(mode));
+        return Fail(Dotted(field, MODE), tr("'%1' is neither static nor dhcp").arg(mode));
     if (!Address(object, IP, Dotted(field, IP), wanted.m_strIp, true) ||
         !Address(object, MASK, Dotted(field, MASK), wanted.m_strMask, true) ||
         !Address(object, GATEWAY, Dotted(field, GATEWAY), wanted.m_strGateway, false) ||
@@ -323,7 +319,7 @@ bool CPlan::ReadAccessPoint(const QJsonValue &value, std::optional<CPlanAccessPo
         return true;
     const QString field = ACCESS_POINT;
     if (!value.isObject())
-        return Fail(field, QStringLiteral("must be an object"));
+        return Fail(field, tr("must be an object"));
     const QJsonObject object = value.toObject();
     if (!CheckKeys(object, field, kAccessPointKeys))
         return false;
@@ -335,7 +331,7 @@ bool CPlan::ReadAccessPoint(const QJsonValue &value, std::optional<CPlanAccessPo
         return Fail(Dotted(field, ESSID), problem);
     if (!kEncryptions.contains(wanted.m_strEncryption))
         return Fail(Dotted(field, ENCRYPTION),
-                    QStringLiteral("'%1' is not one of %2")
+                    tr("'%1' is not one of %2")
                         .arg(wanted.m_strEncryption, kEncryptions.join(QLatin1String(", "))));
     // An open network needs no password; any other one names where it is.
     if (wanted.m_strEncryption != PlayerKinds::OPEN_ENCRYPTION || object.contains(PASSWORD_ENV)) {
@@ -345,7 +341,7 @@ bool CPlan::ReadAccessPoint(const QJsonValue &value, std::optional<CPlanAccessPo
         const std::optional<QString> password = m_env(variable);
         if (!password)
             return Fail(Dotted(field, PASSWORD_ENV),
-                        QStringLiteral("environment variable '%1' is not set").arg(variable));
+                        tr("environment variable '%1' is not set").arg(variable));
         wanted.m_strPassword = *password;
     }
     ap = wanted;
@@ -358,7 +354,7 @@ bool CPlan::ReadFirmware(const QJsonValue &value, std::optional<CPlanFirmware> &
         return true;
     const QString field = FIRMWARE;
     if (!value.isObject())
-        return Fail(field, QStringLiteral("must be an object with file and version"));
+        return Fail(field, tr("must be an object with file and version"));
     const QJsonObject object = value.toObject();
     CPlanFirmware wanted;
     if (!CheckKeys(object, field, kFirmwareKeys) ||
@@ -391,18 +387,16 @@ bool CPlan::CheckDistinct(const QList<CPlanEntry> &entries)
         m_nNumber = entry.m_nNumber;
         m_strKey = entry.Key();
         if (keys.contains(entry.Key()))
-            return Fail(
-                {},
-                QStringLiteral("names the same player as entry %1").arg(keys.value(entry.Key())));
+            return Fail({}, tr("names the same player as entry %1").arg(keys.value(entry.Key())));
         keys.insert(entry.Key(), entry.m_nNumber);
         for (const auto &[setup, field] : {std::pair{&entry.m_lan, LAN}, {&entry.m_wlan, WLAN}}) {
             if (!*setup || (*setup)->m_bDhcp)
                 continue;
             const QString ip = (*setup)->m_strIp;
             if (addresses.contains(ip))
-                return Fail(Dotted(field, IP), QStringLiteral("'%1' is also planned for entry %2")
-                                                   .arg(ip)
-                                                   .arg(addresses.value(ip)));
+                return Fail(
+                    Dotted(field, IP),
+                    tr("'%1' is also planned for entry %2").arg(ip).arg(addresses.value(ip)));
             addresses.insert(ip, entry.m_nNumber);
         }
     }

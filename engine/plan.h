@@ -5,12 +5,13 @@
 #include <optional>
 
 #include <QByteArray>
-#include <QJsonArray>
+#include <QCoreApplication>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
-#include <QStringList>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "jsonkeys.h"
 
@@ -71,6 +72,8 @@ public:
 // before anything is sent. The error names the entry and the field.
 class CPlan
 {
+    Q_DECLARE_TR_FUNCTIONS(CPlan)
+
 public:
     // The value of an environment variable, none when it is not set.
     using Environment = std::function<std::optional<QString>(const QString &name)>;

@@ -22,7 +22,6 @@ constexpr int NETWORK_EXCHANGES = SEND_EXCHANGES + READ_EXCHANGES;
 const QString SETUP_STATIC = QStringLiteral("STATIC");
 const QString SETUP_DHCP = QStringLiteral("DHCP");
 
-const QString GIVEN_UP = QStringLiteral("no answer in time; given up");
 // The key of the reboot among the requests sent.
 const QString REBOOT = QStringLiteral("reboot");
 const QString LAN = QStringLiteral("lan");
@@ -132,7 +131,7 @@ void CPlanApply::CancelActive()
 {
     for (CTarget *target : Active()) {
         if (target->m_outcome.m_status != CApplyOutcome::EStatus::Ok)
-            Cancel(*target, QStringLiteral("cancelled before it was done"));
+            Cancel(*target, tr("cancelled before it was done"));
     }
 }
 
@@ -146,7 +145,7 @@ void CPlanApply::Refuse(CTarget &target, const QString &key, const QStringList &
     target.m_outcome.m_status = CApplyOutcome::EStatus::Ambiguous;
     target.m_outcome.m_strPlayer.clear();
     target.m_outcome.m_strError =
-        QStringLiteral("%1 is %2 by more than one address (%3); nothing was sent to any of them")
+        tr("%1 is %2 by more than one address (%3); nothing was sent to any of them")
             .arg(key, claim, addresses.join(QStringLiteral(", ")));
 }
 
@@ -156,7 +155,7 @@ bool CPlanApply::Settle(CTarget &target, const QHash<QString, CSent> &results,
     const auto it = results.constFind(target.m_device.ip);
     if (it == results.cend()) {
         target.MarkSent(possible, ESent::Perhaps);
-        Fail(target, QStringLiteral("send"), GIVEN_UP);
+        Fail(target, QStringLiteral("send"), tr("no answer in time; given up"));
         return false;
     }
     target.MarkSent(it->m_fields, ESent::Sent);
@@ -191,7 +190,7 @@ void CPlanApply::Match()
         for (const QString &ip : ips)
             taken.insert(ip);
         if (ips.size() > 1) {
-            Refuse(target, it.key(), ips, QStringLiteral("announced"));
+            Refuse(target, it.key(), ips, tr("announced"));
             continue;
         }
         target.m_device = it->first();
@@ -209,14 +208,14 @@ void CPlanApply::Match()
         // Found by LAN MAC address, but found again after a reboot by udn.
         const QStringList ips = addresses(target.m_device.udn);
         if (!target.m_device.udn.isEmpty() && ips.size() > 1) {
-            Refuse(target, target.m_device.udn, ips, QStringLiteral("announced"));
+            Refuse(target, target.m_device.udn, ips, tr("announced"));
             continue;
         }
         target.m_outcome.m_strPlayer = target.m_device.ip;
         target.m_outcome.m_strUdn = target.m_device.udn;
         if (target.m_device.modelClass != PlayerKinds::DEVICE_PAGE_CLASS)
             Fail(target, QStringLiteral("find"),
-                 QStringLiteral("%1 is of model class %2, which this tool does not configure")
+                 tr("%1 is of model class %2, which this tool does not configure")
                      .arg(target.m_device.model)
                      .arg(target.m_device.modelClass));
     }
@@ -244,7 +243,7 @@ void CPlanApply::MatchByLanMac(const QStringList &candidates)
             continue;
         const QStringList ips = byMac.value(target.m_entry.m_strLanMac);
         if (ips.size() > 1) {
-            Refuse(target, target.m_entry.m_strLanMac, ips, QStringLiteral("reported"));
+            Refuse(target, target.m_entry.m_strLanMac, ips, tr("reported"));
             continue;
         }
         const QString ip = ips.first();
@@ -279,7 +278,7 @@ void CPlanApply::ReadStates()
     for (CTarget *target : targets) {
         const auto it = states.constFind(target->m_device.ip);
         if (it == states.cend() || !it->m_bRead) {
-            Fail(*target, QStringLiteral("read"), it == states.cend() ? GIVEN_UP : it->m_strError);
+            Fail(*target, QStringLiteral("read"), it == states.cend() ? tr("no answer in time; given up") : it->m_strError);
             continue;
         }
         target->m_state = *it;
@@ -412,17 +411,19 @@ void CPlanApply::UpdateFirmware()
         for (CTarget *target : sent) {
             const QString now = target->m_state.Value(QStringLiteral("firmware.version"));
             if (m_cancel.IsCancelled() && now != target->m_entry.m_firmware->m_strVersion) {
-                Cancel(*target, QStringLiteral("firmware: cancelled while waiting for the player "
-                                               "to come back with the new version"));
+                Cancel(*target, QStringLiteral("firmware: ") +
+                                    tr("cancelled while waiting for the player to come back "
+                                       "with the new version"));
             } else if (!target->m_state.m_bRead) {
                 // Sent and downloaded, but never seen again: not known either way.
                 target->m_outcome.m_strError =
-                    QStringLiteral("firmware: not found again by udn within %1 s")
+                    QStringLiteral("firmware: ") +
+                    tr("not found again by udn within %1 s")
                         .arg(m_request.m_nTimeoutMs / CPlayerRequest::MS_PER_SECOND);
                 target->m_bDone = true;
             } else if (now != target->m_entry.m_firmware->m_strVersion) {
                 Fail(*target, QStringLiteral("firmware"),
-                     QStringLiteral("the player runs %1 after the update").arg(now));
+                     tr("the player runs %1 after the update").arg(now));
             }
         }
     }
@@ -544,21 +545,21 @@ void CPlanApply::Verify()
         if (!state.m_bRead) {
             outcome.m_strError =
                 target->m_bRebooted
-                    ? QStringLiteral("not found again by udn within %1 s")
+                    ? tr("not found again by udn within %1 s")
                           .arg(m_request.m_nTimeoutMs / CPlayerRequest::MS_PER_SECOND)
-                    : QStringLiteral("read back: %1").arg(state.m_strError);
+                    : tr("read back: %1").arg(state.m_strError);
             continue;
         }
         QStringList differing;
         for (const CPlanChange &change : state.Changes(target->m_entry))
             differing.append(
-                QStringLiteral("%1 reads '%2'").arg(change.m_strField, change.m_strFrom));
+                tr("%1 reads '%2'").arg(change.m_strField, change.m_strFrom));
         for (const CPlanChange &change : state.PendingReboot(target->m_entry))
             differing.append(
-                QStringLiteral("%1 in use is '%2'").arg(change.m_strField, change.m_strFrom));
+                tr("%1 in use is '%2'").arg(change.m_strField, change.m_strFrom));
         if (differing.isEmpty())
-            differing.append(QStringLiteral("found at %1, not at lan.ip").arg(state.m_strPlayer));
-        outcome.m_strError = QStringLiteral("read back: ") + differing.join(QStringLiteral(", "));
+            differing.append(tr("found at %1, not at lan.ip").arg(state.m_strPlayer));
+        outcome.m_strError = tr("read back: %1").arg(differing.join(QStringLiteral(", ")));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
@@ -26,6 +27,8 @@ class QTextStream;
 // again by its udn. With a dry run it only reads.
 class CPlanApply
 {
+    Q_DECLARE_TR_FUNCTIONS(CPlanApply)
+
 public:
     CPlanApply(const CPlayerRequest &request, QList<CPlanEntry> plan);
 

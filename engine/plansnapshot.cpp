@@ -43,16 +43,16 @@ std::optional<QJsonArray> CPlanSnapshot::Take(const QList<CDeviceSummary> &devic
         cancel);
     // A plan of some of the players would pass for the whole set.
     if (cancel.IsCancelled()) {
-        *error = QStringLiteral("cancelled before every player was read");
+        *error = tr("cancelled before every player was read");
         return std::nullopt;
     }
     QList<std::pair<CDeviceSummary, CPlanState>> read;
     for (const CDeviceSummary &device : devices) {
         const auto it = states.constFind(device.ip);
         if (it == states.cend() || !it->m_bRead) {
-            *error = QStringLiteral("%1 could not be read: %2")
-                         .arg(device.ip, it == states.cend() ? QStringLiteral("no answer in time")
-                                                             : it->m_strError);
+            *error =
+                tr("%1 could not be read: %2")
+                    .arg(device.ip, it == states.cend() ? tr("no answer in time") : it->m_strError);
             return std::nullopt;
         }
         read.append({device, *it});

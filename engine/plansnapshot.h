@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -22,6 +23,8 @@ class CPlayerSession;
 // names the environment variable apply takes it from (PasswordVariable).
 class CPlanSnapshot
 {
+    Q_DECLARE_TR_FUNCTIONS(CPlanSnapshot)
+
 public:
     // One reading: name, Wi-Fi, device information, two set-ups, access points.
     static constexpr int READ_EXCHANGES = 6;

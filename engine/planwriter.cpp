@@ -25,13 +25,13 @@ QString CPlanWriter::Problem(const QJsonArray &plan)
 bool CPlanWriter::Write(const QString &path, const QJsonArray &plan, QString *error)
 {
     if (const QString problem = Problem(plan); !problem.isEmpty()) {
-        *error = QStringLiteral("the plan would be refused by apply: %1").arg(problem);
+        *error = tr("the plan would be refused by apply: %1").arg(problem);
         return false;
     }
     QSaveFile file(path);
     const QByteArray document = Document(plan);
     if (file.open(QIODevice::WriteOnly) && file.write(document) == document.size() && file.commit())
         return true;
-    *error = QStringLiteral("'%1' cannot be written: %2").arg(path, file.errorString());
+    *error = tr("'%1' cannot be written: %2").arg(path, file.errorString());
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QString>
 
@@ -10,6 +11,8 @@
 // file instead of a later apply.
 class CPlanWriter
 {
+    Q_DECLARE_TR_FUNCTIONS(CPlanWriter)
+
 public:
     // The file's bytes: indented JSON, what no viewer may act on escaped.
     static QByteArray Document(const QJsonArray &plan);

@@ -33,10 +33,10 @@ const QStringList &CRenamePattern::Placeholders()
 QString CRenamePattern::Problem(const QString &pattern)
 {
     if (pattern.trimmed().isEmpty())
-        return QStringLiteral("The pattern is empty.");
+        return tr("The pattern is empty.");
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         if (pattern.at(i) == OPEN && PlaceholderAt(pattern, i).isEmpty())
-            return QStringLiteral("The pattern has a \"{\" at position %1 that begins none of %2.")
+            return tr("The pattern has a \"{\" at position %1 that begins none of %2.")
                 .arg(i + 1)
                 .arg(Placeholders().join(QStringLiteral(", ")));
     }
@@ -44,7 +44,7 @@ QString CRenamePattern::Problem(const QString &pattern)
     // stands; its length is judged per name, once the placeholders are filled.
     for (const QChar c : pattern) {
         if (CNameText::IsControl(c.unicode()))
-            return QStringLiteral("The pattern %1.").arg(CNameText::DeviceNameProblem(c));
+            return tr("The pattern %1.").arg(CNameText::DeviceNameProblem(c));
     }
     return {};
 }
@@ -89,7 +89,7 @@ CRenamePattern::Preview(const QString &pattern, const QList<CDeviceSummary> &pla
         row.m_strOld = player.name;
         row.m_strNew = Expand(pattern, player, ++number);
         row.m_strProblem = row.m_strNew.trimmed().isEmpty()
-                               ? QStringLiteral("is empty")
+                               ? tr("is empty")
                                : CNameText::DeviceNameProblem(row.m_strNew);
         ++uses[row.m_strNew];
         rows.append(row);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@
 // of a name. Each new name meets the rules a single rename meets.
 class CRenamePattern
 {
+    Q_DECLARE_TR_FUNCTIONS(CRenamePattern)
+
 public:
     // One player's new name and what stands against it.
     class CRow

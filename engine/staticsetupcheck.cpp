@@ -34,7 +34,7 @@ CStaticSetupCheck::SProblem CStaticSetupCheck::Check(const Fields &values, const
     };
     for (const EField field : {IP, MASK}) {
         if (values[field].isEmpty())
-            return fail(field, QStringLiteral(" is empty"));
+            return fail(field, tr(" is empty"));
     }
     if (const QString problem = AddressProblem(values[IP]); !problem.isEmpty())
         return fail(IP, problem);
@@ -57,24 +57,23 @@ QString CStaticSetupCheck::AddressProblem(const QString &value)
 {
     const std::optional<quint32> address = CIpv4Text::ToNumber(value);
     if (!address)
-        return QStringLiteral(": %1 is not an IPv4 address").arg(Quoted(value));
+        return tr(": %1 is not an IPv4 address").arg(Quoted(value));
     if (*address == UNSPECIFIED)
-        return QStringLiteral(": %1 names no host").arg(Quoted(value));
+        return tr(": %1 names no host").arg(Quoted(value));
     if (*address == BROADCAST)
-        return QStringLiteral(": %1 is the broadcast address").arg(Quoted(value));
+        return tr(": %1 is the broadcast address").arg(Quoted(value));
     return {};
 }
 
 QString CStaticSetupCheck::MaskProblem(const QString &value)
 {
     if (!CIpv4Text::IsMask(value))
-        return QStringLiteral(": %1 is not a subnet mask").arg(Quoted(value));
+        return tr(": %1 is not a subnet mask").arg(Quoted(value));
     const quint32 mask = *CIpv4Text::ToNumber(value);
     if (mask == UNSPECIFIED)
-        return QStringLiteral(": %1 would put every address in the player's subnet")
-            .arg(Quoted(value));
+        return tr(": %1 would put every address in the player's subnet").arg(Quoted(value));
     if (mask == BROADCAST)
-        return QStringLiteral(": %1 leaves the player alone in its subnet").arg(Quoted(value));
+        return tr(": %1 leaves the player alone in its subnet").arg(Quoted(value));
     return {};
 }
 
@@ -85,10 +84,9 @@ QString CStaticSetupCheck::HostProblem(quint32 address, quint32 mask)
     if (hostPart < SMALLEST_HOST_PART)
         return {};
     if ((address & hostPart) == 0)
-        return QStringLiteral("is the address of the subnet %1/%2")
-            .arg(Dotted(address & mask), Dotted(mask));
+        return tr("is the address of the subnet %1/%2").arg(Dotted(address & mask), Dotted(mask));
     if ((address & hostPart) == hostPart)
-        return QStringLiteral("is the broadcast address of the subnet %1/%2")
+        return tr("is the broadcast address of the subnet %1/%2")
             .arg(Dotted(address & mask), Dotted(mask));
     return {};
 }
@@ -100,12 +98,12 @@ QString CStaticSetupCheck::GatewayProblem(const QString &value, quint32 ip, quin
         return {};
     const std::optional<quint32> gateway = CIpv4Text::ToNumber(value);
     if (!gateway)
-        return QStringLiteral(": %1 is not an IPv4 address").arg(Quoted(value));
+        return tr(": %1 is not an IPv4 address").arg(Quoted(value));
     if ((*gateway & mask) != (ip & mask))
-        return QStringLiteral(": %1 is outside the subnet %2/%3")
+        return tr(": %1 is outside the subnet %2/%3")
             .arg(Quoted(value), Dotted(ip & mask), Dotted(mask));
     if (*gateway == ip)
-        return QStringLiteral(": %1 is the player's own address").arg(Quoted(value));
+        return tr(": %1 is the player's own address").arg(Quoted(value));
     if (const QString problem = HostProblem(*gateway, mask); !problem.isEmpty())
         return QStringLiteral(": %1 %2").arg(Quoted(value), problem);
     return {};

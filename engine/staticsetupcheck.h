@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QCoreApplication>
 #include <QString>
 
 // The one check of a static IP set-up before it is sent, for the desktop's
@@ -12,6 +13,8 @@
 // a message starts with that name.
 class CStaticSetupCheck
 {
+    Q_DECLARE_TR_FUNCTIONS(CStaticSetupCheck)
+
 public:
     // The fields in the order a player takes them.
     enum EField

@@ -54,15 +54,13 @@ QString CNameText::Problem(const QString &text, qsizetype maxBytes)
     // Control characters are all below U+0100, so code units are enough.
     for (const QChar c : text) {
         if (IsControl(c.unicode()))
-            return QStringLiteral("holds a control character (U+%1)")
+            return tr("holds a control character (U+%1)")
                 .arg(QString::number(c.unicode(), HEX)
                          .toUpper()
                          .rightJustified(CODE_POINT_DIGITS, QLatin1Char('0')));
     }
     const qsizetype bytes = text.toUtf8().size();
     if (bytes > maxBytes)
-        return QStringLiteral("is %1 bytes long (UTF-8); a player keeps at most %2")
-            .arg(bytes)
-            .arg(maxBytes);
+        return tr("is %1 bytes long (UTF-8); a player keeps at most %2").arg(bytes).arg(maxBytes);
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The one check of a name the user gives for a player to keep: the player's
@@ -10,6 +11,8 @@
 // given: holding a control character, or longer than it stores.
 class CNameText
 {
+    Q_DECLARE_TR_FUNCTIONS(CNameText)
+
 public:
     // A player's name: 64 bytes of UTF-8, the common bound of a network
     // device's friendly name. Nothing on the wire caps it, but a player that

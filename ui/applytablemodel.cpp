@@ -2,9 +2,9 @@
 
 #include <QMap>
 
-namespace {
+#include "applytexts.h"
 
-const QString YES = QStringLiteral("yes");
+namespace {
 
 bool Done(CApplyOutcome::EStatus status)
 {
@@ -34,10 +34,8 @@ QVariant CApplyTableModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const QStringList headers = {QStringLiteral("Player"),         QStringLiteral("Field"),
-                                        QStringLiteral("Current"),        QStringLiteral("Wanted"),
-                                        QStringLiteral("Pending reboot"), QStringLiteral("Change"),
-                                        QStringLiteral("Outcome")};
+    const QStringList headers = {tr("Player"),         tr("Field"),  tr("Current"), tr("Wanted"),
+                                 tr("Pending reboot"), tr("Change"), tr("Outcome")};
     return headers.value(section);
 }
 
@@ -70,7 +68,7 @@ QString CApplyTableModel::PlayerText(int entry) const
     const QString who = name.isEmpty() ? key : name;
     const std::optional<CApplyOutcome> &outcome = m_outcomes.at(entry);
     return outcome && !outcome->m_strPlayer.isEmpty()
-               ? QStringLiteral("%1 at %2").arg(who, outcome->m_strPlayer)
+               ? tr("%1 at %2").arg(who, outcome->m_strPlayer)
                : who;
 }
 
@@ -89,10 +87,11 @@ QString CApplyTableModel::Text(const SRow &row, int column) const
     case COL_WANTED:
         return change ? change->m_change.m_strTo : QString();
     case COL_REBOOT:
-        return change && change->m_state == CApplyChange::EState::PendingReboot ? YES : QString();
+        return change && change->m_state == CApplyChange::EState::PendingReboot ? tr("yes")
+                                                                                : QString();
     case COL_CHANGE:
         return change && m_running.at(row.m_nEntry).isEmpty()
-                   ? CApplyChange::StateName(change->m_state)
+                   ? CApplyTexts::ChangeState(change->m_state)
                    : QString();
     case COL_OUTCOME:
         return OutcomeText(row.m_nEntry);
@@ -108,7 +107,7 @@ QString CApplyTableModel::OutcomeText(int entry) const
     const std::optional<CApplyOutcome> &outcome = m_outcomes.at(entry);
     if (!outcome)
         return {};
-    const QString status = CApplyOutcome::StatusName(outcome->m_status);
+    const QString status = CApplyTexts::Status(outcome->m_status);
     return outcome->m_strError.isEmpty()
                ? status
                : QStringLiteral("%1: %2").arg(status, outcome->m_strError);
@@ -161,7 +160,7 @@ QString CApplyTableModel::Summary() const
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         parts.append(QStringLiteral("%1 %2")
                          .arg(it.value())
-                         .arg(CApplyOutcome::StatusName(CApplyOutcome::EStatus(it.key()))));
+                         .arg(CApplyTexts::Status(CApplyOutcome::EStatus(it.key()))));
     return parts.join(QStringLiteral(", "));
 }
 

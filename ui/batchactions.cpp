@@ -28,9 +28,13 @@ QString LeftOutLine(const CBatchTargets &targets)
 {
     if (targets.LeftOut().isEmpty())
         return {};
-    return QStringLiteral("\n%1 of the chosen rows %2 left out; the Action column says why.")
-        .arg(targets.LeftOut().size())
-        .arg(targets.LeftOut().size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    const qsizetype count = targets.LeftOut().size();
+    return count == 1 ? CBatchActions::tr("\n%1 of the chosen rows is left out; the Action column "
+                                          "says why.")
+                            .arg(count)
+                      : CBatchActions::tr("\n%1 of the chosen rows are left out; the Action "
+                                          "column says why.")
+                            .arg(count);
 }
 
 bool IsVersionText(const QString &text)
@@ -48,18 +52,18 @@ CBatchActions::CBatchActions(CSetupManager &manager, COverviewPage &page, COverv
     : QObject(window), m_page(page), m_model(model), m_statusLine(statusLine), m_pWindow(window),
       m_firmware(manager)
 {
-    m_pFirmware = m_page.AddActionButton(QStringLiteral("F&irmware…"), [this] { OnFirmware(); });
+    m_pFirmware = m_page.AddActionButton(tr("F&irmware…"), [this] { OnFirmware(); });
     m_pFirmware->setObjectName(QStringLiteral("batchFirmware"));
-    m_pFirmware->setToolTip(QStringLiteral("Update the firmware of the chosen players"));
-    m_pWifiOn = m_page.AddActionButton(QStringLiteral("Wi-Fi o&n"), [this] { OnWifi(true); });
+    m_pFirmware->setToolTip(tr("Update the firmware of the chosen players"));
+    m_pWifiOn = m_page.AddActionButton(tr("Wi-Fi o&n"), [this] { OnWifi(true); });
     m_pWifiOn->setObjectName(QStringLiteral("batchWifiOn"));
-    m_pWifiOn->setToolTip(QStringLiteral("Switch Wi-Fi on for the chosen players"));
-    m_pWifiOff = m_page.AddActionButton(QStringLiteral("&Wi-Fi off"), [this] { OnWifi(false); });
+    m_pWifiOn->setToolTip(tr("Switch Wi-Fi on for the chosen players"));
+    m_pWifiOff = m_page.AddActionButton(tr("&Wi-Fi off"), [this] { OnWifi(false); });
     m_pWifiOff->setObjectName(QStringLiteral("batchWifiOff"));
-    m_pWifiOff->setToolTip(QStringLiteral("Switch Wi-Fi off for the chosen players"));
-    m_pReboot = m_page.AddActionButton(QStringLiteral("Re&boot"), [this] { OnReboot(); });
+    m_pWifiOff->setToolTip(tr("Switch Wi-Fi off for the chosen players"));
+    m_pReboot = m_page.AddActionButton(tr("Re&boot"), [this] { OnReboot(); });
     m_pReboot->setObjectName(QStringLiteral("batchReboot"));
-    m_pReboot->setToolTip(QStringLiteral("Restart the chosen players"));
+    m_pReboot->setToolTip(tr("Restart the chosen players"));
 
     for (QPushButton *button : {m_pFirmware, m_pWifiOn, m_pWifiOff, m_pReboot})
         button->setAccessibleName(button->toolTip());
@@ -80,7 +84,7 @@ bool CBatchActions::Involves(const QString &ip) const
 
 QString CBatchActions::RefusalText(const QString &what) const
 {
-    return QStringLiteral("%1: %2 is under way. Wait for it, or cancel it on the overview.")
+    return tr("%1: %2 is under way. Wait for it, or cancel it on the overview.")
         .arg(what, m_strRunning);
 }
 
@@ -94,7 +98,7 @@ std::optional<CBatchTargets> CBatchActions::ChosenTargets(bool needUdn)
     m_model.ClearActions();
     ShowLeftOut(targets);
     m_statusLine.ShowText(
-        QStringLiteral("None of the chosen players can be acted on; the Action column says why."));
+        tr("None of the chosen players can be acted on; the Action column says why."));
     return std::nullopt;
 }
 
@@ -121,24 +125,24 @@ void CBatchActions::OnFirmware()
         return image ? 1 : 0;
     });
     if (!image) {
-        CMessageBox::Show(QStringLiteral("File open fail: %1 %2.").arg(path, problem));
+        CMessageBox::Show(tr("File open fail: %1 %2.").arg(path, problem));
         return;
     }
     const std::optional<QString> expected = AskExpectedVersion(path);
     if (!expected)
         return;
-    if (!Confirm(QStringLiteral("Update the firmware of %1 to %2 with \"%3\"?\nEach player "
-                                "downloads the image from this computer, then restarts and "
-                                "cannot play until it is back.%4")
+    if (!Confirm(tr("Update the firmware of %1 to %2 with \"%3\"?\nEach player "
+                    "downloads the image from this computer, then restarts and "
+                    "cannot play until it is back.%4")
                      .arg(CBatchSummary::Players(targets->Count()), *expected,
                           choice->m_strFileName, LeftOutLine(*targets))))
         return;
     m_command = EPlayerCommand::Firmware;
     m_strExpectedVersion = *expected;
-    Begin(m_firmware, *targets, QStringLiteral("Firmware update"),
-          QStringLiteral("a firmware update of %1").arg(CBatchSummary::Players(targets->Count())));
+    Begin(m_firmware, *targets, tr("Firmware update"),
+          tr("a firmware update of %1").arg(CBatchSummary::Players(targets->Count())));
     if (!m_firmware.Start(image, *expected, targets->Addresses(), targets->UdnsByAddress()))
-        OnFinished({}, {QStringLiteral("the firmware update could not start")});
+        OnFinished({}, {tr("the firmware update could not start")});
 }
 
 std::optional<QString> CBatchActions::AskExpectedVersion(const QString &path)
@@ -149,15 +153,15 @@ std::optional<QString> CBatchActions::AskExpectedVersion(const QString &path)
     QInputDialog dialog(m_pWindow);
     dialog.setWindowTitle(CMessageBox::Caption());
     dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setLabelText(QStringLiteral("The image's name gives no version.\nExpected version (the "
-                                       "one the players run after the update):"));
+    dialog.setLabelText(tr("The image's name gives no version.\nExpected version (the "
+                           "one the players run after the update):"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString version = dialog.textValue().trimmed();
     if (!IsVersionText(version)) {
-        CMessageBox::Show(QStringLiteral("Expected version: give the version the players should "
-                                         "run after the update, one word of at most %1 "
-                                         "characters, such as 2.4.1. Nothing was sent.")
+        CMessageBox::Show(tr("Expected version: give the version the players should "
+                             "run after the update, one word of at most %1 "
+                             "characters, such as 2.4.1. Nothing was sent.")
                               .arg(MAX_VERSION_LENGTH));
         return std::nullopt;
     }
@@ -171,9 +175,9 @@ void CBatchActions::OnWifi(bool on)
         return;
     const QString players = CBatchSummary::Players(targets->Count());
     const QString question =
-        on ? QStringLiteral("Switch Wi-Fi on for %1?%2").arg(players, LeftOutLine(*targets))
-           : QStringLiteral("Switch Wi-Fi off for %1?\nA player reached only over Wi-Fi can no "
-                            "longer be reached from here.%2")
+        on ? tr("Switch Wi-Fi on for %1?%2").arg(players, LeftOutLine(*targets))
+           : tr("Switch Wi-Fi off for %1?\nA player reached only over Wi-Fi can no "
+                "longer be reached from here.%2")
                  .arg(players, LeftOutLine(*targets));
     if (!Confirm(question))
         return;
@@ -183,11 +187,11 @@ void CBatchActions::OnWifi(bool on)
     request.m_nParallel = CBatchJob::PARALLEL;
     m_command = request.m_command;
     m_bWifiOn = on;
-    Begin(m_commands, *targets, on ? QStringLiteral("Wi-Fi on") : QStringLiteral("Wi-Fi off"),
-          QStringLiteral("switching Wi-Fi %1 for %2")
-              .arg(on ? QStringLiteral("on") : QStringLiteral("off"), players));
+    Begin(m_commands, *targets, on ? tr("Wi-Fi on") : tr("Wi-Fi off"),
+          on ? tr("switching Wi-Fi on for %1").arg(players)
+             : tr("switching Wi-Fi off for %1").arg(players));
     if (!m_commands.Start(request, targets->Addresses()))
-        OnFinished({}, {QStringLiteral("the batch could not start")});
+        OnFinished({}, {tr("the batch could not start")});
 }
 
 void CBatchActions::OnReboot()
@@ -196,17 +200,16 @@ void CBatchActions::OnReboot()
     if (!targets)
         return;
     const QString players = CBatchSummary::Players(targets->Count());
-    if (!Confirm(QStringLiteral("Restart %1?\nEach stops playing and is away for a moment.%2")
+    if (!Confirm(tr("Restart %1?\nEach stops playing and is away for a moment.%2")
                      .arg(players, LeftOutLine(*targets))))
         return;
     CPlayerRequest request;
     request.m_command = EPlayerCommand::Reboot;
     request.m_nParallel = CBatchJob::PARALLEL;
     m_command = request.m_command;
-    Begin(m_commands, *targets, QStringLiteral("Reboot"),
-          QStringLiteral("a restart of %1").arg(players));
+    Begin(m_commands, *targets, tr("Reboot"), tr("a restart of %1").arg(players));
     if (!m_commands.Start(request, targets->Addresses()))
-        OnFinished({}, {QStringLiteral("the batch could not start")});
+        OnFinished({}, {tr("the batch could not start")});
 }
 
 void CBatchActions::Begin(CBatchJob &job, const CBatchTargets &targets, const QString &action,
@@ -219,8 +222,7 @@ void CBatchActions::Begin(CBatchJob &job, const CBatchTargets &targets, const QS
     m_model.ClearActions();
     ShowLeftOut(targets);
     for (const CBatchTargets::STarget &target : targets.Targets())
-        m_model.SetAction(target.m_strKey, QStringLiteral("waiting"),
-                          COverviewModel::EActionState::Running);
+        m_model.SetAction(target.m_strKey, tr("waiting"), COverviewModel::EActionState::Running);
     m_page.SetActionRunning(true);
     QString line = running;
     line[0] = line.at(0).toUpper();
@@ -232,7 +234,7 @@ void CBatchActions::Cancel()
     if (!m_pRunning)
         return;
     m_pRunning->Cancel();
-    m_statusLine.ShowText(QStringLiteral("Cancelling %1…").arg(m_strRunning), true);
+    m_statusLine.ShowText(tr("Cancelling %1…").arg(m_strRunning), true);
 }
 
 void CBatchActions::ShowLeftOut(const CBatchTargets &targets)
@@ -259,15 +261,15 @@ QString CBatchActions::SuccessText(const CPlayerResult &result) const
     case EPlayerCommand::Firmware:
         for (const auto &[name, value] : result.m_fields) {
             if (name == WireVocabulary::FIRMVERSION)
-                return QStringLiteral("updated to %1").arg(value.toString());
+                return tr("updated to %1").arg(value.toString());
         }
-        return QStringLiteral("updated");
+        return tr("updated");
     case EPlayerCommand::Wifi:
-        return m_bWifiOn ? QStringLiteral("Wi-Fi on") : QStringLiteral("Wi-Fi off");
+        return m_bWifiOn ? tr("Wi-Fi on") : tr("Wi-Fi off");
     case EPlayerCommand::Reboot:
-        return QStringLiteral("restarting; it is away for a moment");
+        return tr("restarting; it is away for a moment");
     default:
-        return QStringLiteral("done");
+        return tr("done");
     }
 }
 
@@ -301,7 +303,7 @@ void CBatchActions::OnFinished(const QList<CPlayerResult> &results, const QStrin
         if (m_model.ActionState(target.m_strKey) != COverviewModel::EActionState::Running)
             continue;
         const CPlayerResult missing =
-            CPlayerResult::Failure(target.m_strIp, QStringLiteral("no outcome was reported"));
+            CPlayerResult::Failure(target.m_strIp, tr("no outcome was reported"));
         ShowOutcome(missing);
         counted.append(missing);
     }

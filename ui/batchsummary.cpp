@@ -24,16 +24,16 @@ CBatchSummary::CBatchSummary(QList<CPlayerResult> results, qsizetype leftOut) : 
 
 QString CBatchSummary::Text(const QString &action) const
 {
-    QStringList parts{QStringLiteral("%1 succeeded").arg(m_nSucceeded)};
+    QStringList parts{tr("%1 succeeded").arg(m_nSucceeded)};
     if (m_nFailed > 0)
-        parts.append(QStringLiteral("%1 failed").arg(m_nFailed));
+        parts.append(tr("%1 failed").arg(m_nFailed));
     if (m_nCancelled > 0)
-        parts.append(QStringLiteral("%1 cancelled").arg(m_nCancelled));
+        parts.append(tr("%1 cancelled").arg(m_nCancelled));
     if (m_nLeftOut > 0)
-        parts.append(QStringLiteral("%1 left out").arg(m_nLeftOut));
+        parts.append(tr("%1 left out").arg(m_nLeftOut));
     QString text = QStringLiteral("%1: %2").arg(action, parts.join(QStringLiteral(", ")));
     if (m_nFailed + m_nCancelled + m_nLeftOut > 0)
-        text += QStringLiteral("; the Action column says why");
+        text += tr("; the Action column says why");
     return text + QLatin1Char('.');
 }
 
@@ -49,5 +49,5 @@ COverviewModel::EActionState CBatchSummary::StateOf(const CPlayerResult &result)
 
 QString CBatchSummary::Players(qsizetype count)
 {
-    return count == 1 ? QStringLiteral("1 player") : QStringLiteral("%1 players").arg(count);
+    return count == 1 ? tr("1 player") : tr("%1 players").arg(count);
 }

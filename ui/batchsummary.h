@@ -1,6 +1,7 @@
 // CBatchSummary: what a batch on the overview's chosen players came to, in one line.
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -12,6 +13,8 @@
 // succeeded, and rows left out before anything was sent are counted apart.
 class CBatchSummary
 {
+    Q_DECLARE_TR_FUNCTIONS(CBatchSummary)
+
 public:
     CBatchSummary(QList<CPlayerResult> results, qsizetype leftOut);
 

@@ -13,15 +13,13 @@ CBatchTargets CBatchTargets::From(const COverviewModel &model, const QStringList
         const QString ip = model.AnsweringIp(key);
         const CSeenPlayers::SPlayer seen = model.Seen(key);
         if (ip.isEmpty()) {
-            batch.m_leftOut.append(
-                {key, QStringLiteral("not answering in this search; nothing sent")});
+            batch.m_leftOut.append({key, tr("not answering in this search; nothing sent")});
         } else if (model.ModelClass(key) != PlayerKinds::DEVICE_PAGE_CLASS) {
-            batch.m_leftOut.append(
-                {key, QStringLiteral("its settings are on its own web page; nothing sent")});
+            batch.m_leftOut.append({key, tr("its settings are on its own web page; nothing sent")});
         } else if (needUdn && seen.m_strUdn.isEmpty()) {
-            batch.m_leftOut.append({key, QStringLiteral("announced no udn, so it could not be "
-                                                        "found again after it restarts; nothing "
-                                                        "sent")});
+            batch.m_leftOut.append({key, tr("announced no udn, so it could not be "
+                                            "found again after it restarts; nothing "
+                                            "sent")});
         } else {
             candidates.append({key, ip, seen.m_strUdn, seen.m_strName});
             ++rowsAtIp[ip];
@@ -31,8 +29,7 @@ CBatchTargets CBatchTargets::From(const COverviewModel &model, const QStringList
         if (rowsAtIp.value(target.m_strIp) > 1) {
             batch.m_leftOut.append(
                 {target.m_strKey,
-                 QStringLiteral("another chosen row answers at %1 too; nothing sent")
-                     .arg(target.m_strIp)});
+                 tr("another chosen row answers at %1 too; nothing sent").arg(target.m_strIp)});
             continue;
         }
         batch.m_targets.append(target);

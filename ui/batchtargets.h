@@ -1,6 +1,7 @@
 // CBatchTargets: the overview's chosen rows as the players a batch acts on.
 #pragma once
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -15,6 +16,8 @@ class COverviewModel;
 // there could reach the wrong one of them).
 class CBatchTargets
 {
+    Q_DECLARE_TR_FUNCTIONS(CBatchTargets)
+
 public:
     struct STarget
     {

@@ -36,6 +36,6 @@ QString CChosenPlayers::LeftOutText(const QString &why) const
     if (m_nLeftOut == 0)
         return {};
     if (m_nLeftOut == 1)
-        return QStringLiteral(" 1 chosen player was left out: %1.").arg(why);
-    return QStringLiteral(" %1 chosen players were left out: %2.").arg(m_nLeftOut).arg(why);
+        return tr(" 1 chosen player was left out: %1.").arg(why);
+    return tr(" %1 chosen players were left out: %2.").arg(m_nLeftOut).arg(why);
 }

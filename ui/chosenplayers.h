@@ -1,6 +1,7 @@
 // CChosenPlayers: the overview's chosen rows as the players an action on them reaches.
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,8 @@ class COverviewModel;
 // either).
 class CChosenPlayers
 {
+    Q_DECLARE_TR_FUNCTIONS(CChosenPlayers)
+
 public:
     // devices: the window's players now.
     static CChosenPlayers From(const COverviewModel &model, const QStringList &keys,

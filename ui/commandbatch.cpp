@@ -27,8 +27,7 @@ bool CCommandBatch::Start(const CPlayerRequest &request, const QStringList &play
         // only, and what it posts then is dropped.
         CPlayerBatch batch(
             [task, context, this](CPlayerSession &session, const QString &player) {
-                context.Post(
-                    [this, player] { emit Progress(player, QStringLiteral("under way…")); });
+                context.Post([this, player] { emit Progress(player, tr("under way…")); });
                 const CPlayerResult result = task.Run(session, player);
                 context.Post([this, result] { emit PlayerDone(result); });
                 return result;

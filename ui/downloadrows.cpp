@@ -41,16 +41,16 @@ QString CDownloadRows::Text(const CUploadMonitor &monitor, const QString &player
     case CUploadMonitor::EState::Waiting: {
         const qint64 progress = monitor.Progress(player);
         if (progress == 0)
-            return QStringLiteral("waiting for the player to fetch the image");
+            return tr("waiting for the player to fetch the image");
         const QLocale locale;
         // The share the player's network stack has acknowledged, not merely
         // what was handed to this computer's.
         const qint64 acknowledged = imageSize * progress / CFileUpLoader::PROGRESS_COMPLETE;
-        return QStringLiteral("downloading: %1 of %2 acknowledged")
+        return tr("downloading: %1 of %2 acknowledged")
             .arg(locale.formattedDataSize(acknowledged), locale.formattedDataSize(imageSize));
     }
     case CUploadMonitor::EState::Complete:
-        return QStringLiteral("downloaded; waiting for it to restart with %1").arg(expectedVersion);
+        return tr("downloaded; waiting for it to restart with %1").arg(expectedVersion);
     case CUploadMonitor::EState::Failed:
         return monitor.Failure(player);
     case CUploadMonitor::EState::NotSent:

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
@@ -18,6 +19,8 @@
 // INTERVAL_MS, and a change of state (done, failed) at once.
 class CDownloadRows
 {
+    Q_DECLARE_TR_FUNCTIONS(CDownloadRows)
+
 public:
     // Often enough that the figures look alive.
     static constexpr int INTERVAL_MS = 100;

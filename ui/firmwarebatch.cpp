@@ -38,47 +38,45 @@ bool CFirmwareBatch::Start(std::shared_ptr<const CUploadFile> image, const QStri
     request.m_strExpectVersion = expectedVersion;
     m_pFinder = std::make_unique<CWindowFinder>(m_manager);
     CWindowFinder *finder = m_pFinder.get();
-    return m_job.Start(
-        [this, request, image, players, udns, finder](const CWorkerJob::CContext &context) {
-            CDownloadRows rows(players, image->Size(), request.m_strExpectVersion);
-            CFirmwareRollout rollout(request, image, [&](const CUploadMonitor &monitor) {
-                QList<std::pair<QString, QString>> changed = rows.Changed(monitor);
-                if (changed.isEmpty())
-                    return;
-                context.Post([this, changed = std::move(changed)] {
-                    for (const auto &[player, text] : changed)
-                        emit Progress(player, text);
-                });
-            });
-            rollout.SetCancelFlag(context.CancelFlag());
-            QString error;
-            const std::optional<QList<CPlayerResult>> sent = rollout.Run(players, &error);
-            if (!sent) {
-                QList<CPlayerResult> results;
-                for (const QString &player : players)
-                    results.append(
-                        CPlayerResult::Failure(player, error + QStringLiteral("; nothing sent")));
-                context.Post([this, results, error] {
-                    m_results = results;
-                    m_problems = {error};
-                });
+    return m_job.Start([this, request, image, players, udns,
+                        finder](const CWorkerJob::CContext &context) {
+        CDownloadRows rows(players, image->Size(), request.m_strExpectVersion);
+        CFirmwareRollout rollout(request, image, [&](const CUploadMonitor &monitor) {
+            QList<std::pair<QString, QString>> changed = rows.Changed(monitor);
+            if (changed.isEmpty())
                 return;
-            }
-            // Whoever failed is told at once; the others wait for their return.
-            for (const CPlayerResult &result : *sent) {
-                if (!result.m_bOk)
-                    context.Post([this, result] { emit PlayerDone(result); });
-            }
-            CVersionCheck check(request, *finder);
-            check.SetCancelFlag(context.CancelFlag());
-            const QList<CPlayerResult> results = check.Run(*sent, udns);
-            QStringList problems;
-            for (const QString &failure : rollout.UnattributedFailures())
-                problems.append(
-                    QStringLiteral("a download no chosen player made failed: %1").arg(failure));
-            context.Post([this, results, problems] {
-                m_results = results;
-                m_problems = problems;
+            context.Post([this, changed = std::move(changed)] {
+                for (const auto &[player, text] : changed)
+                    emit Progress(player, text);
             });
         });
+        rollout.SetCancelFlag(context.CancelFlag());
+        QString error;
+        const std::optional<QList<CPlayerResult>> sent = rollout.Run(players, &error);
+        if (!sent) {
+            QList<CPlayerResult> results;
+            for (const QString &player : players)
+                results.append(CPlayerResult::Failure(player, tr("%1; nothing sent").arg(error)));
+            context.Post([this, results, error] {
+                m_results = results;
+                m_problems = {error};
+            });
+            return;
+        }
+        // Whoever failed is told at once; the others wait for their return.
+        for (const CPlayerResult &result : *sent) {
+            if (!result.m_bOk)
+                context.Post([this, result] { emit PlayerDone(result); });
+        }
+        CVersionCheck check(request, *finder);
+        check.SetCancelFlag(context.CancelFlag());
+        const QList<CPlayerResult> results = check.Run(*sent, udns);
+        QStringList problems;
+        for (const QString &failure : rollout.UnattributedFailures())
+            problems.append(tr("a download no chosen player made failed: %1").arg(failure));
+        context.Post([this, results, problems] {
+            m_results = results;
+            m_problems = problems;
+        });
+    });
 }

@@ -51,13 +51,14 @@ void COverviewController::CreatePage(QGridLayout *stack, const QString &settings
 void COverviewController::SizeColumns()
 {
     const QFontMetrics metrics(m_pPage->font());
-    const QStringList samples = {QStringLiteral("Meeting Room 12"),
-                                 QStringLiteral("KS-210"),
-                                 QStringLiteral("192.168.10.200"),
-                                 QStringLiteral("00:00:00:00:00:00"),
-                                 QString(),
-                                 QString(),
-                                 QStringLiteral("Reading failed: no answer")};
+    const QStringList samples = {
+        QStringLiteral("Meeting Room 12"),
+        QStringLiteral("KS-210"),
+        QStringLiteral("192.168.10.200"),
+        QStringLiteral("00:00:00:00:00:00"),
+        QString(),
+        QString(),
+        COverviewModel::tr("Reading failed: %1").arg(QStringLiteral("no answer"))};
     QHeaderView *header = m_pPage->Table()->horizontalHeader();
     const QFontMetrics headerMetrics(header->font());
     for (int column = 0; column < samples.size(); ++column) {
@@ -90,10 +91,9 @@ void COverviewController::LoadSeenPlayers()
     if (m_seenPlayers.Load() == CSeenPlayers::ELoad::SetAside) {
         const QString aside = m_seenPlayers.SetAsidePath();
         QTimer::singleShot(0, this, [aside] {
-            CMessageBox::Show(
-                QStringLiteral("The list of players seen before could not be read. It was set "
-                               "aside as \"%1\"; players are remembered afresh from now on.")
-                    .arg(aside));
+            CMessageBox::Show(tr("The list of players seen before could not be read. It was set "
+                                 "aside as \"%1\"; players are remembered afresh from now on.")
+                                  .arg(aside));
         });
     }
     m_model.AddRemembered(m_seenPlayers.Players());

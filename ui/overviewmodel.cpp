@@ -52,21 +52,21 @@ QVariant COverviewModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case COL_NAME:
-        return QStringLiteral("Name");
+        return tr("Name");
     case COL_MODEL:
-        return QStringLiteral("Model");
+        return tr("Model");
     case COL_ADDRESS:
-        return QStringLiteral("Address");
+        return tr("Address");
     case COL_LANMAC:
-        return QStringLiteral("LAN MAC");
+        return tr("LAN MAC");
     case COL_FIRMWARE:
-        return QStringLiteral("Firmware");
+        return tr("Firmware");
     case COL_WIFI:
-        return QStringLiteral("Wi-Fi");
+        return tr("Wi-Fi");
     case COL_STATUS:
-        return QStringLiteral("Status");
+        return tr("Status");
     case COL_ACTION:
-        return QStringLiteral("Action");
+        return tr("Action");
     default:
         return {};
     }
@@ -79,18 +79,18 @@ QString COverviewModel::StatusText(const SRow &row) const
         // Only the players with a device page are read here; for the others
         // an empty row would look like a failure.
         if (row.m_nModelClass != PlayerKinds::DEVICE_PAGE_CLASS)
-            return QStringLiteral("Answering; its settings are on its own web page");
-        return QStringLiteral("Answering");
+            return tr("Answering; its settings are on its own web page");
+        return tr("Answering");
     case EState::Reading:
-        return QStringLiteral("Reading…");
+        return tr("Reading…");
     case EState::Read:
-        return QStringLiteral("Answering");
+        return tr("Answering");
     case EState::Failed:
-        return QStringLiteral("Reading failed: %1").arg(row.m_strError);
+        return tr("Reading failed: %1").arg(row.m_strError);
     case EState::NotSeen:
         if (!row.m_player.m_lastSeen.isValid())
-            return QStringLiteral("not answering");
-        return QStringLiteral("not seen since %1")
+            return tr("not answering");
+        return tr("not seen since %1")
             .arg(QLocale().toString(row.m_player.m_lastSeen.toLocalTime(), QLocale::ShortFormat));
     }
     return {};
@@ -112,7 +112,7 @@ QVariant COverviewModel::Display(const SRow &row, int column) const
     case COL_WIFI:
         if (!row.m_wifi)
             return QString();
-        return *row.m_wifi ? QStringLiteral("on") : QStringLiteral("off");
+        return *row.m_wifi ? tr("on") : tr("off");
     case COL_STATUS:
         return StatusText(row);
     case COL_ACTION:

@@ -18,28 +18,28 @@
 COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
     : QWidget(parent), m_pModel(model), m_pProxy(new COverviewFilter(this)),
       m_pFilter(new QLineEdit(this)), m_pCount(new QLabel(this)), m_pTable(new QTableView(this)),
-      m_pForget(new QPushButton(QStringLiteral("&Forget"), this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)), m_pActions(new QHBoxLayout),
+      m_pForget(new QPushButton(tr("&Forget"), this)),
+      m_pCancel(new QPushButton(tr("Cancel"), this)), m_pActions(new QHBoxLayout),
       m_pTools(new QHBoxLayout)
 {
-    setAccessibleName(QStringLiteral("Player overview"));
+    setAccessibleName(tr("Player overview"));
     // Every column is searched: a name, a model, part of an address or MAC.
     m_pProxy->setSourceModel(m_pModel);
 
-    m_pFilter->setPlaceholderText(QStringLiteral("Filter (Ctrl+F)"));
-    m_pFilter->setAccessibleName(QStringLiteral("Filter players"));
+    m_pFilter->setPlaceholderText(tr("Filter (Ctrl+F)"));
+    m_pFilter->setAccessibleName(tr("Filter players"));
     // The placeholder says what the box is for to the eye; a screen reader
     // needs a label, though none shows.
-    auto *filterLabel = new QLabel(QStringLiteral("Filter players"), this);
+    auto *filterLabel = new QLabel(tr("Filter players"), this);
     filterLabel->setBuddy(m_pFilter);
     filterLabel->hide();
     // No clear button: its icon alone costs the start-up more memory than
     // the rest of the page; Ctrl+F selects the text to type over it.
-    m_pCount->setAccessibleName(QStringLiteral("Player count"));
+    m_pCount->setAccessibleName(tr("Player count"));
     m_pCount->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     m_pTable->setModel(m_pProxy);
-    m_pTable->setAccessibleName(QStringLiteral("Players"));
+    m_pTable->setAccessibleName(tr("Players"));
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -54,15 +54,15 @@ COverviewPage::COverviewPage(COverviewModel *model, QWidget *parent)
     m_pTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_pTable->setSortingEnabled(true);
 
-    m_pForget->setAccessibleName(QStringLiteral("Forget the chosen players"));
-    m_pForget->setToolTip(QStringLiteral("Forget the chosen players (Delete)"));
+    m_pForget->setAccessibleName(tr("Forget the chosen players"));
+    m_pForget->setToolTip(tr("Forget the chosen players (Delete)"));
     m_pForget->setAutoDefault(false);
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_pFilter, 1);
     top->addWidget(m_pCount);
     top->addLayout(m_pTools);
-    m_pCancel->setAccessibleName(QStringLiteral("Cancel the action under way"));
+    m_pCancel->setAccessibleName(tr("Cancel the action under way"));
     m_pCancel->setAutoDefault(false);
     m_pCancel->hide();
 
@@ -178,11 +178,11 @@ void COverviewPage::UpdateCount()
 {
     const int all = m_pModel->rowCount();
     const int shown = m_pProxy->rowCount();
-    const QString players = all == 1 ? QStringLiteral("player") : QStringLiteral("players");
     if (shown == all)
-        m_pCount->setText(QStringLiteral("%1 %2").arg(all).arg(players));
+        m_pCount->setText(all == 1 ? tr("%1 player").arg(all) : tr("%1 players").arg(all));
     else
-        m_pCount->setText(QStringLiteral("%1 of %2 %3").arg(shown).arg(all).arg(players));
+        m_pCount->setText(all == 1 ? tr("%1 of %2 player").arg(shown).arg(all)
+                                   : tr("%1 of %2 players").arg(shown).arg(all));
 }
 
 void COverviewPage::UpdateButtons()
@@ -202,7 +202,7 @@ void COverviewPage::ShowContextMenu(const QPoint &position)
     if (!m_pTable->selectionModel()->hasSelection() || m_bActionRunning)
         return;
     QMenu menu(this);
-    menu.addAction(QStringLiteral("&Forget"), this, &COverviewPage::RequestForget);
+    menu.addAction(tr("&Forget"), this, &COverviewPage::RequestForget);
     if (!m_contextActions.isEmpty()) {
         menu.addSeparator();
         menu.addActions(m_contextActions);

@@ -10,6 +10,8 @@
 #include <QTableView>
 
 #include "applytablemodel.h"
+#include "applytexts.h"
+#include "batchsummary.h"
 #include "chosenplayers.h"
 #include "filechooser.h"
 #include "inventory.h"
@@ -33,9 +35,23 @@
 
 namespace {
 
-const QString CSV_FILTER = QStringLiteral("CSV files (*.csv)");
-const QString JSON_FILTER = QStringLiteral("JSON files (*.json)");
-const QString PLAN_FILTER = QStringLiteral("Plans (*.json)");
+// The chooser takes a typed name's suffix from the pattern in brackets,
+// which every translation keeps as it is.
+QString CsvFilter()
+{
+    return COverviewTools::tr("CSV files (*.csv)");
+}
+
+QString JsonFilter()
+{
+    return COverviewTools::tr("JSON files (*.json)");
+}
+
+QString PlanFilter()
+{
+    return COverviewTools::tr("Plans (*.json)");
+}
+
 using EAction = COverviewModel::EActionState;
 
 // What an export hands back from its worker.
@@ -72,7 +88,7 @@ QStringList PasswordVariables(const QJsonArray &plan)
 
 QString Players(qsizetype count)
 {
-    return count == 1 ? QStringLiteral("1 player") : QStringLiteral("%1 players").arg(count);
+    return CBatchSummary::Players(count);
 }
 
 } // namespace
@@ -82,18 +98,16 @@ COverviewTools::COverviewTools(CSetupManager &manager, COverviewController &over
     : m_manager(manager), m_overview(overview), m_status(status), m_pWindow(window)
 {
     COverviewPage &page = m_overview.Page();
-    m_pButton = page.AddActionButton(QStringLiteral("&Tools"), {}, false);
+    m_pButton = page.AddActionButton(tr("&Tools"), {}, false);
     m_pButton->setObjectName(QStringLiteral("overviewTools"));
-    m_pButton->setAccessibleName(QStringLiteral("Inventory, plans and renames"));
+    m_pButton->setAccessibleName(tr("Inventory, plans and renames"));
     auto *menu = new QMenu(m_pButton);
-    m_pExport = menu->addAction(QStringLiteral("&Export inventory\u2026"), this,
-                                &COverviewTools::ExportInventory);
-    m_pSavePlan =
-        menu->addAction(QStringLiteral("&Save as plan\u2026"), this, &COverviewTools::SavePlan);
-    m_pApplyPlan =
-        menu->addAction(QStringLiteral("&Apply plan\u2026"), this, &COverviewTools::ApplyPlan);
+    m_pExport =
+        menu->addAction(tr("&Export inventory\u2026"), this, &COverviewTools::ExportInventory);
+    m_pSavePlan = menu->addAction(tr("&Save as plan\u2026"), this, &COverviewTools::SavePlan);
+    m_pApplyPlan = menu->addAction(tr("&Apply plan\u2026"), this, &COverviewTools::ApplyPlan);
     menu->addSeparator();
-    m_pRename = menu->addAction(QStringLiteral("&Rename\u2026"), this, &COverviewTools::Rename);
+    m_pRename = menu->addAction(tr("&Rename\u2026"), this, &COverviewTools::Rename);
     m_pButton->setMenu(menu);
     page.AddContextActions({m_pExport, m_pSavePlan, m_pRename});
     connect(menu, &QMenu::aboutToShow, this, &COverviewTools::UpdateMenu);
@@ -102,7 +116,7 @@ COverviewTools::COverviewTools(CSetupManager &manager, COverviewController &over
     connect(&page, &COverviewPage::CancelRequested, this, [this] {
         if (m_job.IsRunning() && !m_job.IsCancelled()) {
             m_job.Cancel();
-            m_status.ShowText(QStringLiteral("Cancelling\u2026"), true);
+            m_status.ShowText(tr("Cancelling\u2026"), true);
         }
     });
     connect(&m_job, &CWorkerJob::Finished, this, &COverviewTools::OnFinished);
@@ -184,12 +198,12 @@ void COverviewTools::ExportInventory()
     if (IsBusy())
         return;
     const CChosenPlayers chosen = Chosen(false);
-    if (!CheckChosen(chosen, QStringLiteral("None of the chosen players answered this search: "
-                                            "there is nothing to export.")))
+    if (!CheckChosen(chosen, tr("None of the chosen players answered this search: "
+                                "there is nothing to export.")))
         return;
     const std::optional<CFileChooser::SChoice> choice =
-        CFileChooser::ChooseToSave(m_pWindow, QStringLiteral("Export inventory"),
-                                   {CSV_FILTER, JSON_FILTER}, QStringLiteral("inventory.csv"));
+        CFileChooser::ChooseToSave(m_pWindow, tr("Export inventory"), {CsvFilter(), JsonFilter()},
+                                   QStringLiteral("inventory.csv"));
     if (!choice)
         return;
     const QString path = choice->Path();
@@ -199,8 +213,8 @@ void COverviewTools::ExportInventory()
     CSiteDiscovery::SortByAddress(devices);
     auto result = std::make_shared<SExport>();
     Run(
-        chosen, QStringLiteral("reading\u2026"),
-        QStringLiteral("Reading %1 for the inventory\u2026").arg(Players(devices.size())),
+        chosen, tr("reading\u2026"),
+        tr("Reading %1 for the inventory\u2026").arg(Players(devices.size())),
         [devices, path, format, result](const CWorkerJob::CContext &context) {
             result->m_rows = CInventory::Read(devices, PARALLEL, context.CancelFlag());
             // Rows of players never read would pass for the site.
@@ -210,8 +224,7 @@ void COverviewTools::ExportInventory()
                 CInventoryExport::Write(path, result->m_rows, format, &result->m_strError);
         },
         [this, devices, result, path,
-         leftOut = chosen.LeftOutText(QStringLiteral("they did not answer this search"))](
-            bool cancelled) {
+         leftOut = chosen.LeftOutText(tr("they did not answer this search"))](bool cancelled) {
             COverviewModel &model = m_overview.Model();
             int unread = 0;
             for (qsizetype i = 0; i < devices.size(); ++i) {
@@ -221,29 +234,25 @@ void COverviewTools::ExportInventory()
                         ? CInventory::Value(result->m_rows.at(i), CInventory::ErrorField())
                         : QJsonValue(QJsonValue::Null);
                 if (!result->m_bWritten)
-                    model.SetAction(key, QStringLiteral("not exported"),
+                    model.SetAction(key, tr("not exported"),
                                     cancelled ? EAction::Cancelled : EAction::Failed);
                 else if (!error.isNull())
-                    model.SetAction(key,
-                                    QStringLiteral("exported, not read: %1").arg(error.toString()),
+                    model.SetAction(key, tr("exported, not read: %1").arg(error.toString()),
                                     EAction::Failed);
                 else
-                    model.SetAction(key, QStringLiteral("exported"), EAction::Succeeded);
+                    model.SetAction(key, tr("exported"), EAction::Succeeded);
                 unread += error.isNull() ? 0 : 1;
             }
             if (result->m_bWritten) {
-                QString text = QStringLiteral("Inventory of %1 saved to %2.")
-                                   .arg(Players(devices.size()), path);
+                QString text =
+                    tr("Inventory of %1 saved to %2.").arg(Players(devices.size()), path);
                 if (unread > 0)
-                    text += QStringLiteral(" %1 could not be read; the file says why.")
-                                .arg(Players(unread));
+                    text += tr(" %1 could not be read; the file says why.").arg(Players(unread));
                 ShowOutcome(text + leftOut, false);
             } else if (cancelled) {
-                ShowOutcome(QStringLiteral("Export cancelled; nothing was written."), false);
+                ShowOutcome(tr("Export cancelled; nothing was written."), false);
             } else {
-                ShowOutcome(
-                    QStringLiteral("The inventory was not saved: %1").arg(result->m_strError),
-                    true);
+                ShowOutcome(tr("The inventory was not saved: %1").arg(result->m_strError), true);
             }
         });
 }
@@ -253,21 +262,20 @@ void COverviewTools::SavePlan()
     if (IsBusy())
         return;
     const CChosenPlayers chosen = Chosen(true);
-    if (!CheckChosen(chosen, QStringLiteral("None of the chosen players can be saved in a plan: "
-                                            "only players of this tool's own models that "
-                                            "answered this search can.")))
+    if (!CheckChosen(chosen, tr("None of the chosen players can be saved in a plan: "
+                                "only players of this tool's own models that "
+                                "answered this search can.")))
         return;
     const std::optional<CFileChooser::SChoice> choice = CFileChooser::ChooseToSave(
-        m_pWindow, QStringLiteral("Save as plan"), {PLAN_FILTER}, QStringLiteral("plan.json"));
+        m_pWindow, tr("Save as plan"), {PlanFilter()}, QStringLiteral("plan.json"));
     if (!choice)
         return;
     const QString path = choice->Path();
     const QList<CDeviceSummary> devices = chosen.Devices();
     auto result = std::make_shared<SSavedPlan>();
     Run(
-        chosen, QStringLiteral("reading\u2026"),
-        QStringLiteral("Reading the settings of %1 for the plan\u2026")
-            .arg(Players(devices.size())),
+        chosen, tr("reading\u2026"),
+        tr("Reading the settings of %1 for the plan\u2026").arg(Players(devices.size())),
         [devices, path, result](const CWorkerJob::CContext &context) {
             const std::optional<QJsonArray> plan =
                 CPlanSnapshot::Take(devices, PARALLEL, &result->m_strError, context.CancelFlag());
@@ -279,31 +287,26 @@ void COverviewTools::SavePlan()
         [this, chosen, result, path](bool cancelled) {
             for (const QString &key : chosen.Keys()) {
                 if (result->m_bWritten)
-                    m_overview.Model().SetAction(key, QStringLiteral("saved in the plan"),
-                                                 EAction::Succeeded);
+                    m_overview.Model().SetAction(key, tr("saved in the plan"), EAction::Succeeded);
                 else
-                    m_overview.Model().SetAction(key, QStringLiteral("not saved"),
+                    m_overview.Model().SetAction(key, tr("not saved"),
                                                  cancelled ? EAction::Cancelled : EAction::Skipped);
             }
             if (result->m_bWritten) {
-                QString text =
-                    QStringLiteral("Plan of %1 saved to %2.").arg(Players(chosen.Count()), path);
+                QString text = tr("Plan of %1 saved to %2.").arg(Players(chosen.Count()), path);
                 const QStringList variables = PasswordVariables(result->m_plan);
                 if (!variables.isEmpty())
-                    text += QStringLiteral(" It holds no password: applying it takes each from "
-                                           "%1 when set, else asks for it.")
+                    text += tr(" It holds no password: applying it takes each from "
+                               "%1 when set, else asks for it.")
                                 .arg(variables.join(QStringLiteral(", ")));
-                ShowOutcome(
-                    text + chosen.LeftOutText(QStringLiteral("only players of this tool's own "
-                                                             "models that answered this search "
-                                                             "are saved")),
-                    false);
-            } else if (cancelled) {
-                ShowOutcome(QStringLiteral("Saving the plan was cancelled; nothing was written."),
+                ShowOutcome(text + chosen.LeftOutText(tr("only players of this tool's own "
+                                                         "models that answered this search "
+                                                         "are saved")),
                             false);
+            } else if (cancelled) {
+                ShowOutcome(tr("Saving the plan was cancelled; nothing was written."), false);
             } else {
-                ShowOutcome(QStringLiteral("The plan was not saved: %1").arg(result->m_strError),
-                            true);
+                ShowOutcome(tr("The plan was not saved: %1").arg(result->m_strError), true);
             }
         });
 }
@@ -332,7 +335,7 @@ void COverviewTools::ApplyPlan()
     const std::optional<QList<CPlanEntry>> plan =
         CPlan::Load(path, CPlanPasswordPrompt::Environment(m_pWindow), &error);
     if (!plan) {
-        ShowOutcome(QStringLiteral("The plan could not be opened: %1").arg(error), true);
+        ShowOutcome(tr("The plan could not be opened: %1").arg(error), true);
         return;
     }
     CWindowPlanRunner runner(m_manager);
@@ -357,7 +360,7 @@ void COverviewTools::ApplyPlan()
         ShowPlanOutcomes(dialog.Model());
         emit SearchRequested();
     } else if (!summary.isEmpty()) {
-        m_status.ShowText(QStringLiteral("Plan %1: %2").arg(path, summary));
+        m_status.ShowText(tr("Plan %1: %2").arg(path, summary));
     }
 }
 
@@ -374,7 +377,7 @@ void COverviewTools::ShowPlanOutcomes(const CApplyTableModel &table)
             continue;
         // Rows are keyed by udn, or by address for a player that announced none.
         const QString key = outcome->m_strUdn.isEmpty() ? outcome->m_strPlayer : outcome->m_strUdn;
-        QString text = QStringLiteral("plan: %1").arg(CApplyOutcome::StatusName(outcome->m_status));
+        QString text = tr("plan: %1").arg(CApplyTexts::Status(outcome->m_status));
         if (!outcome->m_strError.isEmpty())
             text += QStringLiteral(", ") + outcome->m_strError;
         EAction state = EAction::Failed;
@@ -393,9 +396,9 @@ void COverviewTools::Rename()
     if (IsBusy())
         return;
     const CChosenPlayers chosen = Chosen(true);
-    if (!CheckChosen(chosen, QStringLiteral("None of the chosen players can be renamed: only "
-                                            "players of this tool's own models that answered "
-                                            "this search can.")))
+    if (!CheckChosen(chosen, tr("None of the chosen players can be renamed: only "
+                                "players of this tool's own models that answered "
+                                "this search can.")))
         return;
     QHash<QString, QString> names; // by address
     {
@@ -410,8 +413,7 @@ void COverviewTools::Rename()
         players.append(device.ip);
     auto results = std::make_shared<QList<CPlayerResult>>();
     Run(
-        chosen, QStringLiteral("renaming\u2026"),
-        QStringLiteral("Renaming %1\u2026").arg(Players(players.size())),
+        chosen, tr("renaming\u2026"), tr("Renaming %1\u2026").arg(Players(players.size())),
         [players, names, results](const CWorkerJob::CContext &context) {
             // One name each: the task is made per player from its own name.
             CPlayerBatch batch(
@@ -432,9 +434,8 @@ void COverviewTools::Rename()
                 const CDeviceSummary &device = chosen.Devices().at(i);
                 const QString &key = chosen.Keys().at(i);
                 const CPlayerResult result =
-                    i < results->size()
-                        ? results->at(i)
-                        : CPlayerResult::Failure(device.ip, QStringLiteral("no outcome"));
+                    i < results->size() ? results->at(i)
+                                        : CPlayerResult::Failure(device.ip, tr("no outcome"));
                 const QString name = names.value(device.ip);
                 if (result.m_bOk && result.m_strPlayer == device.ip) {
                     ++renamed;
@@ -445,27 +446,26 @@ void COverviewTools::Rename()
                             m_manager.UpdateDeviceName(index, name);
                     }
                     m_overview.Rename(key, name);
-                    m_overview.Model().SetAction(key, QStringLiteral("renamed to %1").arg(name),
+                    m_overview.Model().SetAction(key, tr("renamed to %1").arg(name),
                                                  EAction::Succeeded);
                     continue;
                 }
                 ++failed;
-                m_overview.Model().SetAction(
-                    key, QStringLiteral("not renamed: %1").arg(result.m_strError),
-                    result.m_bCancelled ? EAction::Cancelled : EAction::Failed);
+                m_overview.Model().SetAction(key, tr("not renamed: %1").arg(result.m_strError),
+                                             result.m_bCancelled ? EAction::Cancelled
+                                                                 : EAction::Failed);
             }
             emit DeviceListChanged();
-            QString text =
-                QStringLiteral("Renamed %1 of %2.").arg(renamed).arg(Players(chosen.Count()));
+            QString text = tr("Renamed %1 of %2.").arg(renamed).arg(Players(chosen.Count()));
             if (failed > 0)
-                text += failed == 1 ? QStringLiteral(" 1 player was not renamed; the overview "
-                                                     "says why.")
-                                    : QStringLiteral(" %1 players were not renamed; the "
-                                                     "overview says why.")
+                text += failed == 1 ? tr(" 1 player was not renamed; the overview "
+                                         "says why.")
+                                    : tr(" %1 players were not renamed; the "
+                                         "overview says why.")
                                           .arg(failed);
-            ShowOutcome(text + chosen.LeftOutText(QStringLiteral("only players of this tool's own "
-                                                                 "models that answered this search "
-                                                                 "can be renamed")),
+            ShowOutcome(text + chosen.LeftOutText(tr("only players of this tool's own "
+                                                     "models that answered this search "
+                                                     "can be renamed")),
                         false);
         });
 }

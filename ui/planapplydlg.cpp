@@ -25,20 +25,19 @@ CPlanApplyDlg::CPlanApplyDlg(const QString &path, QList<CPlanEntry> plan, CPlanR
                              QWidget *parent)
     : QDialog(parent), m_runner(runner), m_pModel(new CApplyTableModel(std::move(plan), this)),
       m_pTable(new QTableView(this)), m_pStatus(new QLabel(this)),
-      m_pApply(new QPushButton(QStringLiteral("&Apply"), this)),
-      m_pRetry(new QPushButton(QStringLiteral("&Retry failed"), this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)),
-      m_pClose(new QPushButton(QStringLiteral("Close"), this))
+      m_pApply(new QPushButton(tr("&Apply"), this)),
+      m_pRetry(new QPushButton(tr("&Retry failed"), this)),
+      m_pCancel(new QPushButton(tr("Cancel"), this)), m_pClose(new QPushButton(tr("Close"), this))
 {
-    setWindowTitle(QStringLiteral("Apply plan"));
+    setWindowTitle(tr("Apply plan"));
     setMinimumWidth(fontMetrics().averageCharWidth() * MIN_WIDTH_CHARS);
 
-    auto *file = new QLabel(
-        QStringLiteral("Plan: %1 (%2 players)").arg(path).arg(m_pModel->Plan().size()), this);
+    auto *file =
+        new QLabel(tr("Plan: %1 (%2 players)").arg(path).arg(m_pModel->Plan().size()), this);
     file->setTextFormat(Qt::PlainText);
-    file->setAccessibleName(QStringLiteral("Plan file"));
+    file->setAccessibleName(tr("Plan file"));
     m_pTable->setModel(m_pModel);
-    m_pTable->setAccessibleName(QStringLiteral("Changes"));
+    m_pTable->setAccessibleName(tr("Changes"));
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setWordWrap(false);
@@ -46,12 +45,12 @@ CPlanApplyDlg::CPlanApplyDlg(const QString &path, QList<CPlanEntry> plan, CPlanR
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     m_pStatus->setTextFormat(Qt::PlainText);
     m_pStatus->setWordWrap(true);
-    m_pStatus->setAccessibleName(QStringLiteral("Status"));
+    m_pStatus->setAccessibleName(tr("Status"));
 
-    m_pApply->setAccessibleName(QStringLiteral("Apply"));
-    m_pRetry->setAccessibleName(QStringLiteral("Retry failed"));
-    m_pCancel->setAccessibleName(QStringLiteral("Cancel"));
-    m_pClose->setAccessibleName(QStringLiteral("Close"));
+    m_pApply->setAccessibleName(tr("Apply"));
+    m_pRetry->setAccessibleName(tr("Retry failed"));
+    m_pCancel->setAccessibleName(tr("Cancel"));
+    m_pClose->setAccessibleName(tr("Close"));
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(m_pApply, QDialogButtonBox::ActionRole);
     buttons->addButton(m_pRetry, QDialogButtonBox::ActionRole);
@@ -64,7 +63,7 @@ CPlanApplyDlg::CPlanApplyDlg(const QString &path, QList<CPlanEntry> plan, CPlanR
     connect(m_pRetry, &QPushButton::clicked, this, [this] { Run(m_pModel->NotOk(), false); });
     connect(m_pCancel, &QPushButton::clicked, this, [this] {
         m_bCancelled = true;
-        m_pStatus->setText(QStringLiteral("Cancelling…"));
+        m_pStatus->setText(tr("Cancelling…"));
         m_pCancel->setEnabled(false);
         m_runner.Cancel();
     });
@@ -119,11 +118,10 @@ void CPlanApplyDlg::Run(const QList<int> &entries, bool dryRun)
     QList<CPlanEntry> plan;
     for (const int entry : entries)
         plan.append(m_pModel->Plan().at(entry));
-    const QString doing = dryRun ? QStringLiteral("reading…") : QStringLiteral("applying…");
+    const QString doing = dryRun ? tr("reading…") : tr("applying…");
     m_pModel->MarkRunning(entries, doing);
-    m_pStatus->setText(
-        dryRun ? QStringLiteral("Reading the players…")
-               : QStringLiteral("Applying the plan to %1 players…").arg(entries.size()));
+    m_pStatus->setText(dryRun ? tr("Reading the players…")
+                              : tr("Applying the plan to %1 players…").arg(entries.size()));
     UpdateButtons();
     // The runner may answer after the dialog has gone.
     const QPointer<CPlanApplyDlg> self(this);
@@ -142,13 +140,12 @@ void CPlanApplyDlg::OnDone(const QList<int> &entries, bool dryRun, bool cancelle
     const QString summary = m_pModel->Summary();
     QString text;
     if (cancelled)
-        text = QStringLiteral("Cancelled: %1.").arg(summary);
+        text = tr("Cancelled: %1.").arg(summary);
     else if (dryRun)
-        text = m_pModel->HasChanges()
-                   ? QStringLiteral("Dry run: %1. Nothing has been sent yet.").arg(summary)
-                   : QStringLiteral("Dry run: %1. There is nothing to apply.").arg(summary);
+        text = m_pModel->HasChanges() ? tr("Dry run: %1. Nothing has been sent yet.").arg(summary)
+                                      : tr("Dry run: %1. There is nothing to apply.").arg(summary);
     else
-        text = QStringLiteral("Applied to %1 players: %2.").arg(entries.size()).arg(summary);
+        text = tr("Applied to %1 players: %2.").arg(entries.size()).arg(summary);
     m_pStatus->setText(text);
     UpdateButtons();
     FitColumns();

@@ -22,20 +22,20 @@ constexpr int MIN_WIDTH_CHARS = 60;
 CPlanPasswordPrompt::CPlanPasswordPrompt(const QString &variable, QWidget *parent)
     : QDialog(parent), m_pPassword(new QLineEdit(this))
 {
-    setWindowTitle(QStringLiteral("Network password"));
+    setWindowTitle(tr("Network password"));
     setMinimumWidth(fontMetrics().averageCharWidth() * MIN_WIDTH_CHARS);
     // The variable's name comes from the file: shown as written, never as markup.
-    auto *text = new QLabel(QStringLiteral("The plan takes a network's password from the "
-                                           "environment variable %1, which is not set. Type the "
-                                           "password: it is used for this plan only and kept "
-                                           "nowhere.")
+    auto *text = new QLabel(tr("The plan takes a network's password from the "
+                               "environment variable %1, which is not set. Type the "
+                               "password: it is used for this plan only and kept "
+                               "nowhere.")
                                 .arg(variable),
                             this);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     m_pPassword->setEchoMode(QLineEdit::Password);
-    m_pPassword->setAccessibleName(QStringLiteral("Password"));
-    auto *label = new QLabel(QStringLiteral("&Password:"), this);
+    m_pPassword->setAccessibleName(tr("Password"));
+    auto *label = new QLabel(tr("&Password:"), this);
     label->setBuddy(m_pPassword);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -32,39 +32,39 @@ QLabel *MessageLabel(QLabel *label, const QString &name)
 CRenameDlg::CRenameDlg(QList<CDeviceSummary> players, QWidget *parent)
     : QDialog(parent), m_players(std::move(players))
 {
-    setWindowTitle(QStringLiteral("Rename players"));
+    setWindowTitle(tr("Rename players"));
     setMinimumWidth(fontMetrics().averageCharWidth() * MIN_WIDTH_CHARS);
 
-    auto *intro = new QLabel(
-        QStringLiteral("One pattern names all %1 players. %2 counts from 1 in the order shown, "
-                       "%3 is the current name, %4 the model and %5 the address.")
-            .arg(m_players.size())
-            .arg(QStringLiteral("{n}"), QStringLiteral("{name}"), QStringLiteral("{model}"),
-                 QStringLiteral("{ip}")),
-        this);
+    auto *intro =
+        new QLabel(tr("One pattern names all %1 players. %2 counts from 1 in the order shown, "
+                      "%3 is the current name, %4 the model and %5 the address.")
+                       .arg(m_players.size())
+                       .arg(QStringLiteral("{n}"), QStringLiteral("{name}"),
+                            QStringLiteral("{model}"), QStringLiteral("{ip}")),
+                   this);
     intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);
-    m_pPattern = new QLineEdit(QStringLiteral("Room {n}"), this);
-    m_pPattern->setAccessibleName(QStringLiteral("Pattern"));
-    auto *label = new QLabel(QStringLiteral("&Pattern:"), this);
+    m_pPattern = new QLineEdit(tr("Room {n}"), this);
+    m_pPattern->setAccessibleName(tr("Pattern"));
+    auto *label = new QLabel(tr("&Pattern:"), this);
     label->setBuddy(m_pPattern);
 
     m_pPreview = new QTableWidget(0, COLUMN_COUNT, this);
-    m_pPreview->setAccessibleName(QStringLiteral("New names"));
-    m_pPreview->setHorizontalHeaderLabels({QStringLiteral("Player"), QStringLiteral("Current name"),
-                                           QStringLiteral("New name"), QStringLiteral("Note")});
+    m_pPreview->setAccessibleName(tr("New names"));
+    m_pPreview->setHorizontalHeaderLabels(
+        {tr("Player"), tr("Current name"), tr("New name"), tr("Note")});
     m_pPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pPreview->setSelectionMode(QAbstractItemView::NoSelection);
     m_pPreview->verticalHeader()->hide();
     m_pPreview->horizontalHeader()->setStretchLastSection(true);
-    m_pWarning = MessageLabel(new QLabel(this), QStringLiteral("Warning"));
-    m_pProblem = MessageLabel(new CSignalLabel(CSignalLabel::ESignal::Problem, this),
-                              QStringLiteral("Problem"));
+    m_pWarning = MessageLabel(new QLabel(this), tr("Warning"));
+    m_pProblem =
+        MessageLabel(new CSignalLabel(CSignalLabel::ESignal::Problem, this), tr("Problem"));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Rename"));
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("Rename"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Rename"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("Rename"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CRenameDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pPattern, &QLineEdit::textChanged, this, &CRenameDlg::UpdatePreview);
@@ -104,9 +104,9 @@ void CRenameDlg::UpdatePreview()
         const CRenamePattern::CRow *row = rows ? &m_rows.at(i) : nullptr;
         QString note;
         if (row && !row->m_strProblem.isEmpty())
-            note = QStringLiteral("cannot be sent: it %1").arg(row->m_strProblem);
+            note = tr("cannot be sent: it %1").arg(row->m_strProblem);
         else if (row && row->m_bDuplicate)
-            note = QStringLiteral("another player gets this name too");
+            note = tr("another player gets this name too");
         const QStringList cells = {m_players.at(i).ip, m_players.at(i).name,
                                    row ? row->m_strNew : QString(), note};
         for (int column = 0; column < COLUMN_COUNT; ++column)
@@ -115,8 +115,7 @@ void CRenameDlg::UpdatePreview()
     if (!rows)
         ShowProblem(error);
     const bool twice = CRenamePattern::HasDuplicates(m_rows);
-    m_pWarning->setText(twice ? QStringLiteral("Some players would get the same name.")
-                              : QString());
+    m_pWarning->setText(twice ? tr("Some players would get the same name.") : QString());
     m_pWarning->setVisible(twice);
 }
 
@@ -134,8 +133,7 @@ void CRenameDlg::accept()
         return;
     }
     if (const CRenamePattern::CRow *refused = CRenamePattern::FirstRefused(m_rows)) {
-        ShowProblem(QStringLiteral("The new name for %1 %2.")
-                        .arg(refused->m_strPlayer, refused->m_strProblem));
+        ShowProblem(tr("The new name for %1 %2.").arg(refused->m_strPlayer, refused->m_strProblem));
         m_pPattern->setFocus();
         return;
     }
@@ -143,11 +141,10 @@ void CRenameDlg::accept()
         const auto twice =
             std::count_if(m_rows.cbegin(), m_rows.cend(),
                           [](const CRenamePattern::CRow &r) { return r.m_bDuplicate; });
-        const QString question =
-            QStringLiteral("%1 of the %2 players would share a name with another player. "
-                           "Rename them anyway?")
-                .arg(twice)
-                .arg(m_rows.size());
+        const QString question = tr("%1 of the %2 players would share a name with another player. "
+                                    "Rename them anyway?")
+                                     .arg(twice)
+                                     .arg(m_rows.size());
         if (CMessageBox::Show(question, CMessageBox::EButtons::YesNoDefaultNo) != QMessageBox::Yes)
             return;
     }

@@ -57,7 +57,7 @@ void CWindowPlanRunner::OnFinished()
         CApplyOutcome missing;
         missing.m_strKey = result->m_entries.at(i).Key();
         missing.m_status = CApplyOutcome::EStatus::Failed;
-        missing.m_strError = QStringLiteral("no outcome; it may not have been carried out");
+        missing.m_strError = tr("no outcome; it may not have been carried out");
         outcomes.append(missing);
     }
     outcomes.resize(result->m_entries.size());

@@ -142,6 +142,309 @@ Möchten Sie es wirklich zurücksetzen?</translation>
     </message>
 </context>
 <context>
+    <name>CApplyTableModel</name>
+    <message>
+        <source>Player</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Aktuell</translation>
+    </message>
+    <message>
+        <source>Wanted</source>
+        <translation>Gewünscht</translation>
+    </message>
+    <message>
+        <source>Pending reboot</source>
+        <translation>Neustart ausstehend</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 unter %2</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+</context>
+<context>
+    <name>CApplyTexts</name>
+    <message>
+        <source>ok</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>unverändert</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>nicht gefunden</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>unverified</source>
+        <translation>unbestätigt</translation>
+    </message>
+    <message>
+        <source>planned</source>
+        <translation>geplant</translation>
+    </message>
+    <message>
+        <source>ambiguous</source>
+        <translation>mehrdeutig</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>applied</source>
+        <translation>übernommen</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>nicht gesendet</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>not applied</source>
+        <translation>nicht übernommen</translation>
+    </message>
+    <message>
+        <source>pending reboot</source>
+        <translation>Neustart ausstehend</translation>
+    </message>
+</context>
+<context>
+    <name>CBatchActions</name>
+    <message>
+        <source>
+%1 of the chosen rows is left out; the Action column says why.</source>
+        <translation>
+%1 der gewählten Zeilen wird ausgelassen; die Spalte „Aktion“ nennt den Grund.</translation>
+    </message>
+    <message>
+        <source>
+%1 of the chosen rows are left out; the Action column says why.</source>
+        <translation>
+%1 der gewählten Zeilen werden ausgelassen; die Spalte „Aktion“ nennt den Grund.</translation>
+    </message>
+    <message>
+        <source>F&amp;irmware…</source>
+        <translation>F&amp;irmware…</translation>
+    </message>
+    <message>
+        <source>Update the firmware of the chosen players</source>
+        <translation>Die Firmware der gewählten Player aktualisieren</translation>
+    </message>
+    <message>
+        <source>Wi-Fi o&amp;n</source>
+        <translation>Wi-Fi ei&amp;n</translation>
+    </message>
+    <message>
+        <source>Switch Wi-Fi on for the chosen players</source>
+        <translation>Wi-Fi der gewählten Player einschalten</translation>
+    </message>
+    <message>
+        <source>&amp;Wi-Fi off</source>
+        <translation>&amp;Wi-Fi aus</translation>
+    </message>
+    <message>
+        <source>Switch Wi-Fi off for the chosen players</source>
+        <translation>Wi-Fi der gewählten Player ausschalten</translation>
+    </message>
+    <message>
+        <source>Re&amp;boot</source>
+        <translation>Neu&amp;starten</translation>
+    </message>
+    <message>
+        <source>Restart the chosen players</source>
+        <translation>Die gewählten Player neu starten</translation>
+    </message>
+    <message>
+        <source>%1: %2 is under way. Wait for it, or cancel it on the overview.</source>
+        <translation>%1: %2 läuft gerade. Warten Sie darauf oder brechen Sie es in der Übersicht ab.</translation>
+    </message>
+    <message>
+        <source>None of the chosen players can be acted on; the Action column says why.</source>
+        <translation>Für keinen der gewählten Player ist das möglich; die Spalte „Aktion“ nennt den Grund.</translation>
+    </message>
+    <message>
+        <source>File open fail: %1 %2.</source>
+        <translation>Datei kann nicht geöffnet werden: %1 %2.</translation>
+    </message>
+    <message>
+        <source>Update the firmware of %1 to %2 with &quot;%3&quot;?
+Each player downloads the image from this computer, then restarts and cannot play until it is back.%4</source>
+        <translation>Firmware für %1 mit „%3“ auf %2 aktualisieren?
+Jeder Player lädt das Image von diesem Computer, startet dann neu und kann erst wieder abspielen, wenn er zurück ist.%4</translation>
+    </message>
+    <message>
+        <source>Firmware update</source>
+        <translation>Firmware-Update</translation>
+    </message>
+    <message>
+        <source>a firmware update of %1</source>
+        <translation>Firmware-Update für %1</translation>
+    </message>
+    <message>
+        <source>the firmware update could not start</source>
+        <translation>das Firmware-Update konnte nicht beginnen</translation>
+    </message>
+    <message>
+        <source>The image&apos;s name gives no version.
+Expected version (the one the players run after the update):</source>
+        <translation>Der Name des Images nennt keine Version.
+Erwartete Version (die, mit der die Player nach dem Update laufen):</translation>
+    </message>
+    <message>
+        <source>Expected version: give the version the players should run after the update, one word of at most %1 characters, such as 2.4.1. Nothing was sent.</source>
+        <translation>Erwartete Version: Geben Sie die Version an, mit der die Player nach dem Update laufen sollen, ein Wort aus höchstens %1 Zeichen, etwa 2.4.1. Es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>Switch Wi-Fi on for %1?%2</source>
+        <translation>Wi-Fi für %1 einschalten?%2</translation>
+    </message>
+    <message>
+        <source>Switch Wi-Fi off for %1?
+A player reached only over Wi-Fi can no longer be reached from here.%2</source>
+        <translation>Wi-Fi für %1 ausschalten?
+Ein Player, der nur über Wi-Fi erreichbar ist, ist von hier aus nicht mehr erreichbar.%2</translation>
+    </message>
+    <message>
+        <source>Wi-Fi on</source>
+        <translation>Wi-Fi ein</translation>
+    </message>
+    <message>
+        <source>Wi-Fi off</source>
+        <translation>Wi-Fi aus</translation>
+    </message>
+    <message>
+        <source>switching Wi-Fi on for %1</source>
+        <translation>Wi-Fi wird für %1 eingeschaltet</translation>
+    </message>
+    <message>
+        <source>switching Wi-Fi off for %1</source>
+        <translation>Wi-Fi wird für %1 ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>the batch could not start</source>
+        <translation>der Auftrag konnte nicht beginnen</translation>
+    </message>
+    <message>
+        <source>Restart %1?
+Each stops playing and is away for a moment.%2</source>
+        <translation>%1 neu starten?
+Jeder unterbricht die Wiedergabe und ist kurz nicht erreichbar.%2</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>Neustart</translation>
+    </message>
+    <message>
+        <source>a restart of %1</source>
+        <translation>Neustart für %1</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>wartet</translation>
+    </message>
+    <message>
+        <source>Cancelling %1…</source>
+        <translation>Wird abgebrochen: %1…</translation>
+    </message>
+    <message>
+        <source>updated to %1</source>
+        <translation>aktualisiert auf %1</translation>
+    </message>
+    <message>
+        <source>updated</source>
+        <translation>aktualisiert</translation>
+    </message>
+    <message>
+        <source>restarting; it is away for a moment</source>
+        <translation>startet neu; einen Moment nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>erledigt</translation>
+    </message>
+    <message>
+        <source>no outcome was reported</source>
+        <translation>es wurde kein Ergebnis gemeldet</translation>
+    </message>
+</context>
+<context>
+    <name>CBatchSummary</name>
+    <message>
+        <source>%1 succeeded</source>
+        <translation>%1 erfolgreich</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 cancelled</source>
+        <translation>%1 abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1 left out</source>
+        <translation>%1 ausgelassen</translation>
+    </message>
+    <message>
+        <source>; the Action column says why</source>
+        <translation>; die Spalte „Aktion“ nennt den Grund</translation>
+    </message>
+    <message>
+        <source>1 player</source>
+        <translation>1 Player</translation>
+    </message>
+    <message>
+        <source>%1 players</source>
+        <translation>%1 Player</translation>
+    </message>
+</context>
+<context>
+    <name>CBatchTargets</name>
+    <message>
+        <source>not answering in this search; nothing sent</source>
+        <translation>antwortet bei dieser Suche nicht; nichts gesendet</translation>
+    </message>
+    <message>
+        <source>its settings are on its own web page; nothing sent</source>
+        <translation>seine Einstellungen stehen auf seiner eigenen Webseite; nichts gesendet</translation>
+    </message>
+    <message>
+        <source>announced no udn, so it could not be found again after it restarts; nothing sent</source>
+        <translation>hat keine UDN gemeldet und wäre nach dem Neustart nicht wiederzufinden; nichts gesendet</translation>
+    </message>
+    <message>
+        <source>another chosen row answers at %1 too; nothing sent</source>
+        <translation>eine andere gewählte Zeile antwortet ebenfalls unter %1; nichts gesendet</translation>
+    </message>
+</context>
+<context>
     <name>CBrowserLoader</name>
     <message>
         <source>%1 is not Kestavon Setup&apos;s browser library.</source>
@@ -150,6 +453,24 @@ Möchten Sie es wirklich zurücksetzen?</translation>
     <message>
         <source>The browser library was not found (looked for %1).</source>
         <translation>Die Browser-Bibliothek wurde nicht gefunden (gesucht: %1).</translation>
+    </message>
+</context>
+<context>
+    <name>CChosenPlayers</name>
+    <message>
+        <source> 1 chosen player was left out: %1.</source>
+        <translation> 1 gewählter Player wurde ausgelassen: %1.</translation>
+    </message>
+    <message>
+        <source> %1 chosen players were left out: %2.</source>
+        <translation> %1 gewählte Player wurden ausgelassen: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>CCommandBatch</name>
+    <message>
+        <source>under way…</source>
+        <translation>läuft…</translation>
     </message>
 </context>
 <context>
@@ -169,6 +490,25 @@ Benutzername:</translation>
 Password:</source>
         <translation>
 Passwort:</translation>
+    </message>
+</context>
+<context>
+    <name>CCsv</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>a quote inside an unquoted field</source>
+        <translation>ein Anführungszeichen in einem Feld ohne Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
+        <translation>Text nach einem schließenden Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>ein Feld in Anführungszeichen ist nicht geschlossen</translation>
     </message>
 </context>
 <context>
@@ -247,6 +587,21 @@ Passwort:</translation>
     </message>
 </context>
 <context>
+    <name>CDownloadRows</name>
+    <message>
+        <source>waiting for the player to fetch the image</source>
+        <translation>wartet, bis der Player das Image abholt</translation>
+    </message>
+    <message>
+        <source>downloading: %1 of %2 acknowledged</source>
+        <translation>lädt: %1 von %2 bestätigt</translation>
+    </message>
+    <message>
+        <source>downloaded; waiting for it to restart with %1</source>
+        <translation>geladen; wartet auf den Neustart mit %1</translation>
+    </message>
+</context>
+<context>
     <name>CExplorer1</name>
     <message>
         <source>Web pages cannot be shown: the browser could not be loaded.
@@ -273,6 +628,44 @@ Open it in your web browser?</source>
 %1
 
 In Ihrem Webbrowser öffnen?</translation>
+    </message>
+</context>
+<context>
+    <name>CFileCheck</name>
+    <message>
+        <source>does not exist</source>
+        <translation>existiert nicht</translation>
+    </message>
+    <message>
+        <source>is not a file</source>
+        <translation>ist keine Datei</translation>
+    </message>
+    <message>
+        <source>cannot be read (%1)</source>
+        <translation>kann nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>ist leer</translation>
+    </message>
+    <message>
+        <source>is too large (2 GiB or more)</source>
+        <translation>ist zu groß (2 GiB oder mehr)</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>CFirmwareBatch</name>
+    <message>
+        <source>%1; nothing sent</source>
+        <translation>%1; nichts gesendet</translation>
+    </message>
+    <message>
+        <source>a download no chosen player made failed: %1</source>
+        <translation>ein Download, den kein gewählter Player gestartet hat, ist fehlgeschlagen: %1</translation>
     </message>
 </context>
 <context>
@@ -501,6 +894,748 @@ Beenden unterbricht den Download. Möchten Sie trotzdem beenden?</translation>
     </message>
 </context>
 <context>
+    <name>CInventoryExport</name>
+    <message>
+        <source>&apos;%1&apos; cannot be written: %2</source>
+        <translation>„%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CNameText</name>
+    <message>
+        <source>holds a control character (U+%1)</source>
+        <translation>enthält ein Steuerzeichen (U+%1)</translation>
+    </message>
+    <message>
+        <source>is %1 bytes long (UTF-8); a player keeps at most %2</source>
+        <translation>ist %1 Bytes lang (UTF-8); ein Player speichert höchstens %2</translation>
+    </message>
+</context>
+<context>
+    <name>COverviewController</name>
+    <message>
+        <source>The list of players seen before could not be read. It was set aside as &quot;%1&quot;; players are remembered afresh from now on.</source>
+        <translation>Die Liste der bisher gesehenen Player konnte nicht gelesen werden. Sie wurde als „%1“ beiseitegelegt; Player werden ab jetzt neu gemerkt.</translation>
+    </message>
+</context>
+<context>
+    <name>COverviewModel</name>
+    <message>
+        <source>Reading failed: %1</source>
+        <translation>Lesen fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>LAN MAC</source>
+        <translation>LAN-MAC</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Answering; its settings are on its own web page</source>
+        <translation>Antwortet; seine Einstellungen stehen auf seiner eigenen Webseite</translation>
+    </message>
+    <message>
+        <source>Answering</source>
+        <translation>Antwortet</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>Wird gelesen…</translation>
+    </message>
+    <message>
+        <source>not answering</source>
+        <translation>antwortet nicht</translation>
+    </message>
+    <message>
+        <source>not seen since %1</source>
+        <translation>nicht gesehen seit %1</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>ein</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+</context>
+<context>
+    <name>COverviewPage</name>
+    <message>
+        <source>&amp;Forget</source>
+        <translation>&amp;Vergessen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Player overview</source>
+        <translation>Player-Übersicht</translation>
+    </message>
+    <message>
+        <source>Filter (Ctrl+F)</source>
+        <translation>Filter (Strg+F)</translation>
+    </message>
+    <message>
+        <source>Filter players</source>
+        <translation>Player filtern</translation>
+    </message>
+    <message>
+        <source>Player count</source>
+        <translation>Anzahl der Player</translation>
+    </message>
+    <message>
+        <source>Players</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Forget the chosen players</source>
+        <translation>Die gewählten Player vergessen</translation>
+    </message>
+    <message>
+        <source>Forget the chosen players (Delete)</source>
+        <translation>Die gewählten Player vergessen (Entf)</translation>
+    </message>
+    <message>
+        <source>Cancel the action under way</source>
+        <translation>Die laufende Aktion abbrechen</translation>
+    </message>
+    <message>
+        <source>%1 player</source>
+        <translation>%1 Player</translation>
+    </message>
+    <message>
+        <source>%1 players</source>
+        <translation>%1 Player</translation>
+    </message>
+    <message>
+        <source>%1 of %2 player</source>
+        <translation>%1 von %2 Player</translation>
+    </message>
+    <message>
+        <source>%1 of %2 players</source>
+        <translation>%1 von %2 Playern</translation>
+    </message>
+</context>
+<context>
+    <name>COverviewTools</name>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>JSON-Dateien (*.json)</translation>
+    </message>
+    <message>
+        <source>Plans (*.json)</source>
+        <translation>Pläne (*.json)</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <source>Inventory, plans and renames</source>
+        <translation>Inventar, Pläne und Umbenennungen</translation>
+    </message>
+    <message>
+        <source>&amp;Export inventory…</source>
+        <translation>Inventar &amp;exportieren…</translation>
+    </message>
+    <message>
+        <source>&amp;Save as plan…</source>
+        <translation>Als &amp;Plan speichern…</translation>
+    </message>
+    <message>
+        <source>&amp;Apply plan…</source>
+        <translation>Plan &amp;anwenden…</translation>
+    </message>
+    <message>
+        <source>&amp;Rename…</source>
+        <translation>&amp;Umbenennen…</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>Wird abgebrochen…</translation>
+    </message>
+    <message>
+        <source>None of the chosen players answered this search: there is nothing to export.</source>
+        <translation>Keiner der gewählten Player hat bei dieser Suche geantwortet: Es gibt nichts zu exportieren.</translation>
+    </message>
+    <message>
+        <source>Export inventory</source>
+        <translation>Inventar exportieren</translation>
+    </message>
+    <message>
+        <source>reading…</source>
+        <translation>wird gelesen…</translation>
+    </message>
+    <message>
+        <source>Reading %1 for the inventory…</source>
+        <translation>Inventar wird gelesen (%1)…</translation>
+    </message>
+    <message>
+        <source>they did not answer this search</source>
+        <translation>sie haben bei dieser Suche nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>not exported</source>
+        <translation>nicht exportiert</translation>
+    </message>
+    <message>
+        <source>exported, not read: %1</source>
+        <translation>exportiert, nicht gelesen: %1</translation>
+    </message>
+    <message>
+        <source>exported</source>
+        <translation>exportiert</translation>
+    </message>
+    <message>
+        <source>Inventory of %1 saved to %2.</source>
+        <translation>Inventar für %1 in %2 gespeichert.</translation>
+    </message>
+    <message>
+        <source> %1 could not be read; the file says why.</source>
+        <translation> Nicht lesbar: %1; die Datei nennt den Grund.</translation>
+    </message>
+    <message>
+        <source>Export cancelled; nothing was written.</source>
+        <translation>Export abgebrochen; es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The inventory was not saved: %1</source>
+        <translation>Das Inventar wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>None of the chosen players can be saved in a plan: only players of this tool&apos;s own models that answered this search can.</source>
+        <translation>Keiner der gewählten Player kann in einem Plan gespeichert werden: Das geht nur mit Playern der eigenen Modelle dieses Programms, die bei dieser Suche geantwortet haben.</translation>
+    </message>
+    <message>
+        <source>Save as plan</source>
+        <translation>Als Plan speichern</translation>
+    </message>
+    <message>
+        <source>Reading the settings of %1 for the plan…</source>
+        <translation>Einstellungen für den Plan werden gelesen (%1)…</translation>
+    </message>
+    <message>
+        <source>saved in the plan</source>
+        <translation>im Plan gespeichert</translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation>nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Plan of %1 saved to %2.</source>
+        <translation>Plan für %1 in %2 gespeichert.</translation>
+    </message>
+    <message>
+        <source> It holds no password: applying it takes each from %1 when set, else asks for it.</source>
+        <translation> Er enthält kein Passwort: Beim Anwenden wird jedes aus %1 genommen, wenn gesetzt, sonst wird danach gefragt.</translation>
+    </message>
+    <message>
+        <source>only players of this tool&apos;s own models that answered this search are saved</source>
+        <translation>nur Player der eigenen Modelle dieses Programms, die bei dieser Suche geantwortet haben, werden gespeichert</translation>
+    </message>
+    <message>
+        <source>Saving the plan was cancelled; nothing was written.</source>
+        <translation>Das Speichern des Plans wurde abgebrochen; es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The plan was not saved: %1</source>
+        <translation>Der Plan wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>The plan could not be opened: %1</source>
+        <translation>Der Plan konnte nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>Plan %1: %2</source>
+        <translation>Plan %1: %2</translation>
+    </message>
+    <message>
+        <source>plan: %1</source>
+        <translation>Plan: %1</translation>
+    </message>
+    <message>
+        <source>None of the chosen players can be renamed: only players of this tool&apos;s own models that answered this search can.</source>
+        <translation>Keiner der gewählten Player kann umbenannt werden: Das geht nur mit Playern der eigenen Modelle dieses Programms, die bei dieser Suche geantwortet haben.</translation>
+    </message>
+    <message>
+        <source>renaming…</source>
+        <translation>wird umbenannt…</translation>
+    </message>
+    <message>
+        <source>Renaming %1…</source>
+        <translation>Umbenennen (%1)…</translation>
+    </message>
+    <message>
+        <source>no outcome</source>
+        <translation>kein Ergebnis</translation>
+    </message>
+    <message>
+        <source>renamed to %1</source>
+        <translation>umbenannt in %1</translation>
+    </message>
+    <message>
+        <source>not renamed: %1</source>
+        <translation>nicht umbenannt: %1</translation>
+    </message>
+    <message>
+        <source>Renamed %1 of %2.</source>
+        <translation>Umbenannt: %1; gewählt: %2.</translation>
+    </message>
+    <message>
+        <source> 1 player was not renamed; the overview says why.</source>
+        <translation> 1 Player wurde nicht umbenannt; die Übersicht nennt den Grund.</translation>
+    </message>
+    <message>
+        <source> %1 players were not renamed; the overview says why.</source>
+        <translation> %1 Player wurden nicht umbenannt; die Übersicht nennt den Grund.</translation>
+    </message>
+    <message>
+        <source>only players of this tool&apos;s own models that answered this search can be renamed</source>
+        <translation>nur Player der eigenen Modelle dieses Programms, die bei dieser Suche geantwortet haben, können umbenannt werden</translation>
+    </message>
+</context>
+<context>
+    <name>CPlan</name>
+    <message>
+        <source>is too large (more than 4 MiB)</source>
+        <translation>ist zu groß (mehr als 4 MiB)</translation>
+    </message>
+    <message>
+        <source>plan &apos;%1&apos; %2</source>
+        <translation>Plan „%1“ %2</translation>
+    </message>
+    <message>
+        <source>cannot be read (%1)</source>
+        <translation>kann nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>not valid JSON at offset %1: %2</source>
+        <translation>kein gültiges JSON an Position %1: %2</translation>
+    </message>
+    <message>
+        <source>a plan is a JSON list of entries</source>
+        <translation>ein Plan ist eine JSON-Liste von Einträgen</translation>
+    </message>
+    <message>
+        <source>is given twice</source>
+        <translation>ist doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>not valid CSV: %1</source>
+        <translation>kein gültiges CSV: %1</translation>
+    </message>
+    <message>
+        <source>the CSV plan has no header line</source>
+        <translation>der CSV-Plan hat keine Kopfzeile</translation>
+    </message>
+    <message>
+        <source>column &apos;%1&apos; is not a plan field, or is given twice</source>
+        <translation>Spalte „%1“ ist kein Planfeld oder ist doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>line %1 has %2 cells, the header %3</source>
+        <translation>Zeile %1 hat %2 Zellen, die Kopfzeile %3</translation>
+    </message>
+    <message>
+        <source>entry %1</source>
+        <translation>Eintrag %1</translation>
+    </message>
+    <message>
+        <source>entry %1 (%2)</source>
+        <translation>Eintrag %1 (%2)</translation>
+    </message>
+    <message>
+        <source>the plan lists no player</source>
+        <translation>der Plan nennt keinen Player</translation>
+    </message>
+    <message>
+        <source>an entry is a JSON object</source>
+        <translation>ein Eintrag ist ein JSON-Objekt</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a MAC address</source>
+        <translation>„%1“ ist keine MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>names its player by neither udn nor lanmac</source>
+        <translation>nennt seinen Player weder per udn noch per lanmac</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is neither on nor off</source>
+        <translation>„%1“ ist weder on noch off</translation>
+    </message>
+    <message>
+        <source>not a plan field</source>
+        <translation>kein Planfeld</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>must be a text</source>
+        <translation>muss ein Text sein</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>ist leer</translation>
+    </message>
+    <message>
+        <source>must be an object with a mode</source>
+        <translation>muss ein Objekt mit mode sein</translation>
+    </message>
+    <message>
+        <source>applies only to mode static</source>
+        <translation>gilt nur für mode static</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is neither static nor dhcp</source>
+        <translation>„%1“ ist weder static noch dhcp</translation>
+    </message>
+    <message>
+        <source>must be an object</source>
+        <translation>muss ein Objekt sein</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not one of %2</source>
+        <translation>„%1“ ist keiner der Werte %2</translation>
+    </message>
+    <message>
+        <source>environment variable &apos;%1&apos; is not set</source>
+        <translation>Umgebungsvariable „%1“ ist nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>must be an object with file and version</source>
+        <translation>muss ein Objekt mit file und version sein</translation>
+    </message>
+    <message>
+        <source>names the same player as entry %1</source>
+        <translation>nennt denselben Player wie Eintrag %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is also planned for entry %2</source>
+        <translation>„%1“ ist auch für Eintrag %2 geplant</translation>
+    </message>
+</context>
+<context>
+    <name>CPlanApply</name>
+    <message>
+        <source>cancelled before it was done</source>
+        <translation>abgebrochen, bevor es erledigt war</translation>
+    </message>
+    <message>
+        <source>%1 is %2 by more than one address (%3); nothing was sent to any of them</source>
+        <translation>%1 wird von mehr als einer Adresse %2 (%3); an keine davon wurde etwas gesendet</translation>
+    </message>
+    <message>
+        <source>no answer in time; given up</source>
+        <translation>keine rechtzeitige Antwort; aufgegeben</translation>
+    </message>
+    <message>
+        <source>announced</source>
+        <translation>angekündigt</translation>
+    </message>
+    <message>
+        <source>%1 is of model class %2, which this tool does not configure</source>
+        <translation>%1 gehört zur Modellklasse %2, die dieses Programm nicht einrichtet</translation>
+    </message>
+    <message>
+        <source>reported</source>
+        <translation>gemeldet</translation>
+    </message>
+    <message>
+        <source>cancelled while waiting for the player to come back with the new version</source>
+        <translation>abgebrochen beim Warten darauf, dass der Player mit der neuen Version zurückkommt</translation>
+    </message>
+    <message>
+        <source>not found again by udn within %1 s</source>
+        <translation>innerhalb von %1 s nicht per udn wiedergefunden</translation>
+    </message>
+    <message>
+        <source>the player runs %1 after the update</source>
+        <translation>der Player läuft nach dem Update mit %1</translation>
+    </message>
+    <message>
+        <source>read back: %1</source>
+        <translation>Rücklesen: %1</translation>
+    </message>
+    <message>
+        <source>%1 reads &apos;%2&apos;</source>
+        <translation>%1 lautet „%2“</translation>
+    </message>
+    <message>
+        <source>%1 in use is &apos;%2&apos;</source>
+        <translation>%1 in Verwendung ist „%2“</translation>
+    </message>
+    <message>
+        <source>found at %1, not at lan.ip</source>
+        <translation>unter %1 gefunden, nicht unter lan.ip</translation>
+    </message>
+</context>
+<context>
+    <name>CPlanApplyDlg</name>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Anwenden</translation>
+    </message>
+    <message>
+        <source>&amp;Retry failed</source>
+        <translation>&amp;Fehlgeschlagene wiederholen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Apply plan</source>
+        <translation>Plan anwenden</translation>
+    </message>
+    <message>
+        <source>Plan: %1 (%2 players)</source>
+        <translation>Plan: %1 (%2 Player)</translation>
+    </message>
+    <message>
+        <source>Plan file</source>
+        <translation>Plandatei</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Retry failed</source>
+        <translation>Fehlgeschlagene wiederholen</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>Wird abgebrochen…</translation>
+    </message>
+    <message>
+        <source>reading…</source>
+        <translation>wird gelesen…</translation>
+    </message>
+    <message>
+        <source>applying…</source>
+        <translation>wird angewendet…</translation>
+    </message>
+    <message>
+        <source>Reading the players…</source>
+        <translation>Die Player werden gelesen…</translation>
+    </message>
+    <message>
+        <source>Applying the plan to %1 players…</source>
+        <translation>Der Plan wird auf %1 Player angewendet…</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1.</source>
+        <translation>Abgebrochen: %1.</translation>
+    </message>
+    <message>
+        <source>Dry run: %1. Nothing has been sent yet.</source>
+        <translation>Probelauf: %1. Es wurde noch nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>Dry run: %1. There is nothing to apply.</source>
+        <translation>Probelauf: %1. Es gibt nichts anzuwenden.</translation>
+    </message>
+    <message>
+        <source>Applied to %1 players: %2.</source>
+        <translation>Auf %1 Player angewendet: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>CPlanPasswordPrompt</name>
+    <message>
+        <source>Network password</source>
+        <translation>Netzwerkpasswort</translation>
+    </message>
+    <message>
+        <source>The plan takes a network&apos;s password from the environment variable %1, which is not set. Type the password: it is used for this plan only and kept nowhere.</source>
+        <translation>Der Plan nimmt das Passwort eines Netzwerks aus der Umgebungsvariablen %1, die nicht gesetzt ist. Geben Sie das Passwort ein: Es wird nur für diesen Plan verwendet und nirgends gespeichert.</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>&amp;Passwort:</translation>
+    </message>
+</context>
+<context>
+    <name>CPlanSnapshot</name>
+    <message>
+        <source>cancelled before every player was read</source>
+        <translation>abgebrochen, bevor alle Player gelesen waren</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>no answer in time</source>
+        <translation>keine rechtzeitige Antwort</translation>
+    </message>
+</context>
+<context>
+    <name>CPlanWriter</name>
+    <message>
+        <source>the plan would be refused by apply: %1</source>
+        <translation>der Plan würde beim Anwenden abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be written: %2</source>
+        <translation>„%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CRenameDlg</name>
+    <message>
+        <source>Rename players</source>
+        <translation>Player umbenennen</translation>
+    </message>
+    <message>
+        <source>One pattern names all %1 players. %2 counts from 1 in the order shown, %3 is the current name, %4 the model and %5 the address.</source>
+        <translation>Ein Muster benennt alle %1 Player. %2 zählt ab 1 in der angezeigten Reihenfolge, %3 ist der aktuelle Name, %4 das Modell und %5 die Adresse.</translation>
+    </message>
+    <message>
+        <source>Room {n}</source>
+        <translation>Raum {n}</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Muster</translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation>&amp;Muster:</translation>
+    </message>
+    <message>
+        <source>New names</source>
+        <translation>Neue Namen</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Current name</source>
+        <translation>Aktueller Name</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>Neuer Name</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Problem</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>cannot be sent: it %1</source>
+        <translation>kann nicht gesendet werden: er %1</translation>
+    </message>
+    <message>
+        <source>another player gets this name too</source>
+        <translation>ein anderer Player erhält ebenfalls diesen Namen</translation>
+    </message>
+    <message>
+        <source>Some players would get the same name.</source>
+        <translation>Einige Player würden denselben Namen erhalten.</translation>
+    </message>
+    <message>
+        <source>The new name for %1 %2.</source>
+        <translation>Der neue Name für %1 %2.</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 players would share a name with another player. Rename them anyway?</source>
+        <translation>%1 der %2 Player hätten denselben Namen wie ein anderer Player. Trotzdem umbenennen?</translation>
+    </message>
+</context>
+<context>
+    <name>CRenamePattern</name>
+    <message>
+        <source>The pattern is empty.</source>
+        <translation>Das Muster ist leer.</translation>
+    </message>
+    <message>
+        <source>The pattern has a &quot;{&quot; at position %1 that begins none of %2.</source>
+        <translation>Das Muster hat an Position %1 ein „{“, mit dem keiner der Platzhalter %2 beginnt.</translation>
+    </message>
+    <message>
+        <source>The pattern %1.</source>
+        <translation>Das Muster %1.</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>ist leer</translation>
+    </message>
+</context>
+<context>
     <name>CScanRangeDlg</name>
     <message>
         <source>Scan range</source>
@@ -662,6 +1797,53 @@ Beenden unterbricht den Download. Möchten Sie trotzdem beenden?</translation>
     </message>
 </context>
 <context>
+    <name>CStaticSetupCheck</name>
+    <message>
+        <source> is empty</source>
+        <translation> ist leer</translation>
+    </message>
+    <message>
+        <source>: %1 is not an IPv4 address</source>
+        <translation>: %1 ist keine IPv4-Adresse</translation>
+    </message>
+    <message>
+        <source>: %1 names no host</source>
+        <translation>: %1 bezeichnet keinen Host</translation>
+    </message>
+    <message>
+        <source>: %1 is the broadcast address</source>
+        <translation>: %1 ist die Broadcast-Adresse</translation>
+    </message>
+    <message>
+        <source>: %1 is not a subnet mask</source>
+        <translation>: %1 ist keine Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>: %1 would put every address in the player&apos;s subnet</source>
+        <translation>: %1 würde jede Adresse in das Subnetz des Players legen</translation>
+    </message>
+    <message>
+        <source>: %1 leaves the player alone in its subnet</source>
+        <translation>: %1 lässt den Player allein in seinem Subnetz</translation>
+    </message>
+    <message>
+        <source>is the address of the subnet %1/%2</source>
+        <translation>ist die Adresse des Subnetzes %1/%2</translation>
+    </message>
+    <message>
+        <source>is the broadcast address of the subnet %1/%2</source>
+        <translation>ist die Broadcast-Adresse des Subnetzes %1/%2</translation>
+    </message>
+    <message>
+        <source>: %1 is outside the subnet %2/%3</source>
+        <translation>: %1 liegt außerhalb des Subnetzes %2/%3</translation>
+    </message>
+    <message>
+        <source>: %1 is the player&apos;s own address</source>
+        <translation>: %1 ist die eigene Adresse des Players</translation>
+    </message>
+</context>
+<context>
     <name>CStatusLine</name>
     <message>
         <source>Status</source>
@@ -730,6 +1912,13 @@ Beenden unterbricht den Download. Möchten Sie trotzdem beenden?</translation>
     <message>
         <source>No player answered in %1. Press Diagnose to see why.</source>
         <translation>Kein Player hat in %1 geantwortet. Drücken Sie „Diagnose“, um den Grund zu sehen.</translation>
+    </message>
+</context>
+<context>
+    <name>CWindowPlanRunner</name>
+    <message>
+        <source>no outcome; it may not have been carried out</source>
+        <translation>kein Ergebnis; möglicherweise wurde es nicht ausgeführt</translation>
     </message>
 </context>
 <context>
