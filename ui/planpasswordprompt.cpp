@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "mnemonics.h"
@@ -20,19 +21,18 @@ constexpr int MIN_WIDTH_CHARS = 60;
 } // namespace
 
 CPlanPasswordPrompt::CPlanPasswordPrompt(const QString &variable, QWidget *parent)
-    : QDialog(parent), m_pPassword(new QLineEdit(this))
+    : QDialog(parent), m_pText(new QLabel(this)), m_pPassword(new QLineEdit(this))
 {
     setWindowTitle(tr("Network password"));
     setMinimumWidth(fontMetrics().averageCharWidth() * MIN_WIDTH_CHARS);
     // The variable's name comes from the file: shown as written, never as markup.
-    auto *text = new QLabel(tr("The plan takes a network's password from the "
-                               "environment variable %1, which is not set. Type the "
-                               "password: it is used for this plan only and kept "
-                               "nowhere.")
-                                .arg(variable),
-                            this);
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
+    m_pText->setTextFormat(Qt::PlainText);
+    m_pText->setText(tr("The plan takes a network's password from the "
+                        "environment variable %1, which is not set. Type the "
+                        "password: it is used for this plan only and kept "
+                        "nowhere.")
+                         .arg(variable));
+    m_pText->setWordWrap(true);
     m_pPassword->setEchoMode(QLineEdit::Password);
     m_pPassword->setAccessibleName(tr("Password"));
     auto *label = new QLabel(tr("&Password:"), this);
@@ -44,10 +44,21 @@ CPlanPasswordPrompt::CPlanPasswordPrompt(const QString &variable, QWidget *paren
     auto *form = new QFormLayout;
     form->addRow(label, m_pPassword);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(text);
+    layout->addWidget(m_pText);
     layout->addLayout(form);
     layout->addWidget(buttons);
     CMnemonics::Assign(this, {});
+}
+
+// A window's layout does not ask a wrapping text for the height its width
+// needs, so on a narrow screen or with a longer translation the last lines
+// would be cut: the text's minimum follows the width it was given.
+void CPlanPasswordPrompt::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int needed = m_pText->heightForWidth(m_pText->width());
+    if (needed > 0 && needed != m_pText->minimumHeight())
+        m_pText->setMinimumHeight(needed);
 }
 
 std::optional<QString> CPlanPasswordPrompt::Ask(const QString &variable, QWidget *parent)

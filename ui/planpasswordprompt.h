@@ -8,6 +8,7 @@
 
 #include "plan.h"
 
+class QLabel;
 class QLineEdit;
 
 // A plan never holds a password: it names the environment variable to take
@@ -29,6 +30,10 @@ public:
     // what the user types, asked once a variable.
     static CPlan::Environment Environment(QWidget *parent);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QLabel *m_pText;
     QLineEdit *m_pPassword;
 };
