@@ -12,6 +12,7 @@
 #include "messagebox.h"
 #include "nametext.h"
 #include "setupmanager.h"
+#include "templatefitter.h"
 
 namespace {
 
@@ -84,7 +85,10 @@ void CAPSettingDlg::InitOtherAccessPoint()
     for (const QString &name : EncryptionNames())
         CTemplateBuilder::AddString(list, name);
     list->setCurrentIndex(0);
-    list->setGeometry(key->geometry());
+    if (CTemplateFitter *fitter = CTemplateFitter::Of(this))
+        fitter->TakePlace(list, key);
+    else
+        list->setGeometry(key->geometry());
     list->show();
     // The key's label and place in the tab order go with its place.
     for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {

@@ -187,20 +187,30 @@ void CHalvorinSetup101Dlg::showEvent(QShowEvent *event)
 void CHalvorinSetup101Dlg::CreatePageArea()
 {
     const auto *frame = CTemplateBuilder::Control<QFrame>(this, IDC_PAGE_FRAME);
-    const QRect place = frame ? frame->geometry() : QRect();
+    QRect place = frame ? frame->geometry() : QRect();
     m_pPageArea = new QScrollArea(this);
     m_pPageArea->setFrameShape(QFrame::NoFrame);
     m_pPageArea->setFocusPolicy(Qt::NoFocus);
     m_pPageArea->setWidgetResizable(true);
     auto *pages = new QWidget;
-    pages->setMinimumSize(place.size());
     auto *stack = new QGridLayout(pages);
     stack->setContentsMargins(0, 0, 0, 0);
+    // The frame's size is the least the pages get; a page whose texts need
+    // more (a translation, a larger font) is given it and scrolls when the
+    // window is too small for it.
+    stack->setColumnMinimumWidth(0, place.width());
+    stack->setRowMinimumHeight(0, place.height());
+    QSize needed = place.size();
     for (QWidget *page :
          {static_cast<QWidget *>(&m_mainView), static_cast<QWidget *>(&m_webView)}) {
         page->hide();
         stack->addWidget(page, 0, 0);
+        needed = needed.expandedTo(page->minimumSize());
     }
+    // The window opens large enough to show the pages whole.
+    const QSize growth = needed - place.size();
+    place.setSize(needed);
+    setFixedSize(size() + growth);
     // While a chosen player's settings are read, this stands in for its page.
     m_pLoading = new QLabel(pages);
     m_pLoading->setTextFormat(Qt::PlainText);

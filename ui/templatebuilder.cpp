@@ -1,7 +1,9 @@
 #include "templatebuilder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "artwork.h"
 #include "mnemonics.h"
 #include "templateaccessibility.h"
+#include "templatefitter.h"
 
 namespace {
 
@@ -33,6 +36,19 @@ void ApplyBorder(QFrame *frame, const CControlTemplate &control)
     } else {
         frame->setFrameShape(QFrame::NoFrame);
     }
+}
+
+// How much larger than the platform's own the application's font is: the
+// templates' fonts follow it, as every window laid out in code does.
+qreal FontScale()
+{
+    const QFont application = QApplication::font();
+    const QFont platform = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (application.pointSizeF() > 0 && platform.pointSizeF() > 0)
+        return application.pointSizeF() / platform.pointSizeF();
+    if (application.pixelSize() > 0 && platform.pixelSize() > 0)
+        return static_cast<qreal>(application.pixelSize()) / platform.pixelSize();
+    return 1;
 }
 
 } // namespace
@@ -78,6 +94,10 @@ void CTemplateBuilder::Build(const CDialogTemplate &dialogTemplate, QWidget *dia
         dialog->setFixedSize(size);
     else
         dialog->resize(size);
+    // The main window's own layout moves its controls from here on; it is
+    // fitted to its texts once, before that layout takes their places.
+    CTemplateFitter::Attach(dialog, widgets, size, units,
+                            dialogTemplate.HasStyle(QStringLiteral("appwindow")));
 }
 
 void CTemplateBuilder::ApplyWindowStyle(const CDialogTemplate &dialogTemplate, QWidget *dialog)
@@ -107,7 +127,7 @@ QFont CTemplateBuilder::DialogFont(const CDialogTemplate &dialogTemplate)
     } else {
         font.setFamily(dialogTemplate.m_strFontFace);
     }
-    font.setPointSize(dialogTemplate.m_nPointSize);
+    font.setPointSizeF(dialogTemplate.m_nPointSize * FontScale());
     font.setWeight(static_cast<QFont::Weight>(dialogTemplate.m_nWeight));
     return font;
 }
@@ -197,6 +217,13 @@ QWidget *CTemplateBuilder::CreateLabel(const CControlTemplate &control, QWidget 
         control.HasStyle(QStringLiteral("center")) ? Qt::AlignHCenter : Qt::AlignLeft;
     label->setAlignment(horizontal | Qt::AlignTop);
     ApplyBorder(label, control);
+    // A framed label would keep the width of an 'x' between its frame and
+    // its text, which its one line of height has no room for: the text
+    // would lose its lower part. The frame alone sets it off.
+    if (label->frameShape() != QFrame::NoFrame) {
+        label->setIndent(0);
+        label->setAlignment(horizontal | Qt::AlignVCenter);
+    }
     return label;
 }
 

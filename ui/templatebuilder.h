@@ -38,7 +38,8 @@ public:
                       const QHash<int, QWidget *> &boundControls = {});
 
     // The face at the template's size and weight; "MS Shell Dlg" stands for
-    // the system's sans-serif face.
+    // the system's sans-serif face. An application font larger than the
+    // platform's makes it larger by as much.
     static QFont DialogFont(const CDialogTemplate &dialogTemplate);
     static CDialogUnits Units(const CDialogTemplate &dialogTemplate);
     static QString ObjectName(int id);

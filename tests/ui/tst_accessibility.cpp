@@ -40,6 +40,7 @@
 #include "templatebuilder.h"
 #include "translations.h"
 #include "uitestmain.h"
+#include "windowopener.h"
 
 // Every window as the keyboard and a screen reader meet it: each control says
 // what it is, each box is tied to its label, no two keys underline the same
@@ -70,9 +71,6 @@ private slots:
 
 private:
     CHalvorinSetup101Dlg &Window() { return m_pFixture->Window(); }
-    // Opens the window called name, shows it and hands it to check; for a
-    // modal message box, while it runs.
-    void OpenAndCheck(const QString &name, const std::function<void(QWidget *)> &check);
 
     std::unique_ptr<CMainWindowFixture> m_pFixture;
 };
@@ -84,23 +82,6 @@ namespace {
 constexpr int WAIT_MS = CMainWindowFixture::WAIT_MS;
 // Controls in one row may sit a few pixels apart in height.
 constexpr int ROW_TOLERANCE = 8;
-
-// Never finishes: the dialog is only looked at.
-class CIdleRunner : public CPlanRunner
-{
-public:
-    void Start(const QList<CPlanEntry> &, bool, Done) override {}
-    void Cancel() override {}
-};
-
-QList<CPlanEntry> OneEntryPlan()
-{
-    QString error;
-    const auto plan = CPlan::FromJson(
-        QByteArrayLiteral(R"([{"udn": "uuid:a", "name": "Den"}])"),
-        [](const QString &) { return std::nullopt; }, &error);
-    return plan.value_or(QList<CPlanEntry>());
-}
 
 // Parts of a compound control (a spin box's edit, a list's scroll bars) are
 // spoken through the control they belong to.
@@ -221,69 +202,6 @@ void TestAccessibility::cleanup()
     CTranslations::Remove();
 }
 
-void TestAccessibility::OpenAndCheck(const QString &name,
-                                     const std::function<void(QWidget *)> &check)
-{
-    CSetupManager &manager = Window().Manager();
-    std::unique_ptr<QWidget> window;
-    CIdleRunner runner;
-    if (name == u"main window"_s) {
-        check(&Window());
-        return;
-    }
-    if (name == u"device page"_s) {
-        QVERIFY(m_pFixture->SelectAndWaitForPage(u"Kitchen"_s, true));
-        check(&Window());
-        return;
-    }
-    if (name == u"message box"_s) {
-        CModalWatcher watcher;
-        watcher.Expect([&check](QDialog *box) {
-            check(box);
-            box->done(0);
-        });
-        CMessageBox::Show(u"Renaming the player failed."_s, CMessageBox::EButtons::YesNo);
-        QCOMPARE(watcher.Pending(), 0);
-        return;
-    }
-    QVERIFY(m_pFixture->SelectAndWaitForPage(u"Kitchen"_s, true));
-    if (name == u"about"_s)
-        window = std::make_unique<CAboutDlg>(&Window());
-    else if (name == u"wifi network list"_s)
-        window = std::make_unique<CAPListDlg>(manager, &Window());
-    else if (name == u"other access point"_s)
-        window = std::make_unique<CAPSettingDlg>(manager, &Window());
-    else if (name == u"lan setup"_s)
-        window = std::make_unique<CSetupDlg>(manager, true, &Window());
-    else if (name == u"wifi setup"_s)
-        window = std::make_unique<CSetupDlg>(manager, false, &Window());
-    else if (name == u"firmware update"_s)
-        window = std::make_unique<CFirmwareUpdateDlg>(manager, &Window());
-    else if (name == u"diagnose"_s)
-        window = std::make_unique<CDiagnoseDlg>(
-            [](const QString &, const QStringList &) { return std::optional<QString>(); },
-            &Window());
-    else if (name == u"scan range"_s)
-        window = std::make_unique<CScanRangeDlg>(&Window());
-    else if (name == u"rename"_s)
-        window = std::make_unique<CRenameDlg>(
-            QList<CDeviceSummary>{
-                CDeviceSummary(u"Kitchen"_s, u"KS-210"_s, u"127.0.0.3"_s, u"uuid:a"_s)},
-            &Window());
-    else if (name == u"apply plan"_s)
-        window = std::make_unique<CPlanApplyDlg>(u"site.json"_s, OneEntryPlan(), runner, &Window());
-    else if (name == u"password prompt"_s)
-        window = std::make_unique<CPlanPasswordPrompt>(u"KESTAVON_PASSWORD"_s, &Window());
-    QVERIFY2(window, qPrintable(name));
-    window->show();
-    if (auto *diagnose = qobject_cast<CDiagnoseDlg *>(window.get())) {
-        QSignalSpy done(diagnose, &CDiagnoseDlg::ChecksDone);
-        QVERIFY(!diagnose->IsRunning() || done.wait(WAIT_MS));
-    }
-    check(window.get());
-    window->hide();
-}
-
 void TestAccessibility::everyWindowSpeaksAndTabsInReadingOrder_data()
 {
     QTest::addColumn<QString>("window");
@@ -304,7 +222,7 @@ void TestAccessibility::everyWindowSpeaksAndTabsInReadingOrder()
     QFETCH(QString, window);
     QStringList problems;
     bool checked = false;
-    OpenAndCheck(window, [&](QWidget *shown) {
+    CWindowOpener::OpenAndCheck(*m_pFixture, window, [&](QWidget *shown) {
         checked = true;
         problems << NameProblems(shown) << MnemonicProblems(shown) << TabProblems(shown);
     });
