@@ -259,19 +259,19 @@ Möchten Sie es wirklich zurücksetzen?</translation>
     </message>
     <message>
         <source>Wi-Fi o&amp;n</source>
-        <translation>Wi-Fi ei&amp;n</translation>
+        <translation>WLAN ei&amp;n</translation>
     </message>
     <message>
         <source>Switch Wi-Fi on for the chosen players</source>
-        <translation>Wi-Fi der gewählten Player einschalten</translation>
+        <translation>WLAN der gewählten Player einschalten</translation>
     </message>
     <message>
         <source>&amp;Wi-Fi off</source>
-        <translation>&amp;Wi-Fi aus</translation>
+        <translation>&amp;WLAN aus</translation>
     </message>
     <message>
         <source>Switch Wi-Fi off for the chosen players</source>
-        <translation>Wi-Fi der gewählten Player ausschalten</translation>
+        <translation>WLAN der gewählten Player ausschalten</translation>
     </message>
     <message>
         <source>Re&amp;boot</source>
@@ -323,29 +323,29 @@ Erwartete Version (die, mit der die Player nach dem Update laufen):</translation
     </message>
     <message>
         <source>Switch Wi-Fi on for %1?%2</source>
-        <translation>Wi-Fi für %1 einschalten?%2</translation>
+        <translation>WLAN für %1 einschalten?%2</translation>
     </message>
     <message>
         <source>Switch Wi-Fi off for %1?
 A player reached only over Wi-Fi can no longer be reached from here.%2</source>
-        <translation>Wi-Fi für %1 ausschalten?
-Ein Player, der nur über Wi-Fi erreichbar ist, ist von hier aus nicht mehr erreichbar.%2</translation>
+        <translation>WLAN für %1 ausschalten?
+Ein Player, der nur über WLAN erreichbar ist, ist von hier aus nicht mehr erreichbar.%2</translation>
     </message>
     <message>
         <source>Wi-Fi on</source>
-        <translation>Wi-Fi ein</translation>
+        <translation>WLAN ein</translation>
     </message>
     <message>
         <source>Wi-Fi off</source>
-        <translation>Wi-Fi aus</translation>
+        <translation>WLAN aus</translation>
     </message>
     <message>
         <source>switching Wi-Fi on for %1</source>
-        <translation>Wi-Fi wird für %1 eingeschaltet</translation>
+        <translation>WLAN wird für %1 eingeschaltet</translation>
     </message>
     <message>
         <source>switching Wi-Fi off for %1</source>
-        <translation>Wi-Fi wird für %1 ausgeschaltet</translation>
+        <translation>WLAN wird für %1 ausgeschaltet</translation>
     </message>
     <message>
         <source>the batch could not start</source>
@@ -1098,7 +1098,7 @@ Beenden unterbricht den Download. Möchten Sie trotzdem beenden?</translation>
     </message>
     <message>
         <source>Wi-Fi</source>
-        <translation>Wi-Fi</translation>
+        <translation>WLAN</translation>
     </message>
     <message>
         <source>Status</source>

@@ -121,7 +121,7 @@ void TestOverviewLanguage::overviewPage_data()
     QTest::addColumn<QString>("failedStatus");
     QTest::newRow("German") << u"de_DE"_s
                             << QStringList{u"Name"_s,     u"Modell"_s, u"Adresse"_s, u"LAN-MAC"_s,
-                                           u"Firmware"_s, u"Wi-Fi"_s,  u"Status"_s,  u"Aktion"_s}
+                                           u"Firmware"_s, u"WLAN"_s,   u"Status"_s,  u"Aktion"_s}
                             << u"&Vergessen"_s << u"Filter (Strg+F)"_s << u"2 Player"_s << u"ein"_s
                             << u"Lesen fehlgeschlagen: "_s + READ_ERROR;
     QTest::newRow("English") << u"en_US"_s
