@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QHostAddress>
 
 #include "ipv4text.h"
@@ -37,9 +38,12 @@ std::optional<CSweepRange> CSweepRange::Parse(const QString &text, QString *erro
     const int prefix = slash < 0 ? -1 : PrefixOf(text.mid(slash + 1)).value_or(-1);
     QString problem;
     if (!address || prefix < 0 || prefix > MAX_PREFIX)
-        problem = QStringLiteral("'%1' is not an IPv4 network such as 192.168.1.0/24").arg(text);
+        problem = QCoreApplication::translate("CSweepRange",
+                                              "'%1' is not an IPv4 network such as 192.168.1.0/24")
+                      .arg(text);
     else if (prefix < MIN_PREFIX)
-        problem = QStringLiteral("'%1' holds more than %2 addresses (use /%3 or longer)")
+        problem = QCoreApplication::translate(
+                      "CSweepRange", "'%1' holds more than %2 addresses (use /%3 or longer)")
                       .arg(text)
                       .arg(MAX_ADDRESSES)
                       .arg(MIN_PREFIX);

@@ -38,16 +38,17 @@ QList<CDoctorFinding> CDoctor::Run() const
 {
     QString firstIp;
     QList<CDoctorFinding> findings = Adapters(firstIp);
-    const CDoctorFinding announce =
-        Port(CDeviceDiscover::ANNOUNCE_PORT, QStringLiteral("announcements"));
+    const CDoctorFinding announce = Port(CDeviceDiscover::ANNOUNCE_PORT,
+                                         QCoreApplication::translate("CDoctor", "announcements"));
     findings.append(announce);
-    findings.append(Port(CUpdateListener::UPDATE_PORT, QStringLiteral("firmware downloads")));
+    findings.append(Port(CUpdateListener::UPDATE_PORT,
+                         QCoreApplication::translate("CDoctor", "firmware downloads")));
     findings.append(CFirewallCheck::Check(m_runner));
     if (firstIp.isEmpty() || !announce.m_bOk)
-        findings.append(
-            CDoctorFinding::Problem(QStringLiteral("self-test"),
-                                    QStringLiteral("not run: no adapter, or TCP 10014 is not free"),
-                                    QStringLiteral("clear the problems above")));
+        findings.append(CDoctorFinding::Problem(
+            QCoreApplication::translate("CDoctor", "self-test"),
+            QCoreApplication::translate("CDoctor", "not run: no adapter, or TCP 10014 is not free"),
+            QCoreApplication::translate("CDoctor", "clear the problems above")));
     else
         findings.append(SelfTest(firstIp));
     return findings;
@@ -62,14 +63,15 @@ QList<CDoctorFinding> CDoctor::Adapters(QString &firstIp)
         if (firstIp.isEmpty())
             firstIp = adapter.IpAddress();
         findings.append(CDoctorFinding::Ok(
-            QStringLiteral("adapter %1").arg(adapter.Description()),
-            QStringLiteral("%1 mask %2, sweeps %3")
+            QCoreApplication::translate("CDoctor", "adapter %1").arg(adapter.Description()),
+            QCoreApplication::translate("CDoctor", "%1 mask %2, sweeps %3")
                 .arg(adapter.IpAddress(), adapter.IpMask(), SweptNetwork(adapter.IpAddress()))));
     }
     if (findings.isEmpty())
         findings.append(CDoctorFinding::Problem(
-            QStringLiteral("adapters"), QStringLiteral("this computer has no IPv4 adapter"),
-            QStringLiteral("connect it to the players' network")));
+            QCoreApplication::translate("CDoctor", "adapters"),
+            QCoreApplication::translate("CDoctor", "this computer has no IPv4 adapter"),
+            QCoreApplication::translate("CDoctor", "connect it to the players' network")));
     return findings;
 }
 
@@ -79,34 +81,42 @@ CDoctorFinding CDoctor::Port(quint16 port, const QString &use)
     QTcpServer server;
     server.setProxy(QNetworkProxy::NoProxy);
     if (server.listen(QHostAddress::AnyIPv4, port))
-        return CDoctorFinding::Ok(check, QStringLiteral("free, for %1").arg(use));
+        return CDoctorFinding::Ok(check,
+                                  QCoreApplication::translate("CDoctor", "free, for %1").arg(use));
     const QString holder = CPortHolder::Find(port);
     if (holder.isEmpty())
         return CDoctorFinding::Problem(
             check,
-            QStringLiteral("cannot be bound (%1); another user's program may hold it")
+            QCoreApplication::translate("CDoctor",
+                                        "cannot be bound (%1); another user's program may hold it")
                 .arg(server.errorString()),
-            QStringLiteral("find it with 'ss -ltnp sport = :%1' as root and end it").arg(port));
+            QCoreApplication::translate("CDoctor",
+                                        "find it with 'ss -ltnp sport = :%1' as root and end it")
+                .arg(port));
     const QString program = holder.section(u' ', 0, 0);
     const bool desktopTool = program.startsWith(QLatin1String("kestavon-setup"));
     return CDoctorFinding::Problem(
         check,
-        QStringLiteral("held by %1%2")
-            .arg(holder, desktopTool ? QStringLiteral(": Kestavon Setup is running") : QString()),
-        QStringLiteral("close %1").arg(desktopTool ? QStringLiteral("Kestavon Setup") : program));
+        QCoreApplication::translate("CDoctor", "held by %1%2")
+            .arg(holder, desktopTool
+                             ? QCoreApplication::translate("CDoctor", ": Kestavon Setup is running")
+                             : QString()),
+        QCoreApplication::translate("CDoctor", "close %1")
+            .arg(desktopTool ? QStringLiteral("Kestavon Setup") : program));
 }
 
 // An announcement as a player sends it, to this computer's own discovery:
 // it shows that the endpoint listens and that the list takes it in.
 CDoctorFinding CDoctor::SelfTest(const QString &localIp)
 {
-    const QString check = QStringLiteral("self-test");
+    const QString check = QCoreApplication::translate("CDoctor", "self-test");
     CSetupManager manager;
     manager.StartDiscovery();
     manager.ChooseLocalIp(localIp);
     if (!manager.IsDiscoveryListening())
-        return CDoctorFinding::Problem(check, QStringLiteral("discovery does not listen"),
-                                       QStringLiteral("clear the problems above"));
+        return CDoctorFinding::Problem(
+            check, QCoreApplication::translate("CDoctor", "discovery does not listen"),
+            QCoreApplication::translate("CDoctor", "clear the problems above"));
     const QString udn =
         QStringLiteral("uuid:kestavon-doctor-%1").arg(QCoreApplication::applicationPid());
     const QByteArray announcement =
@@ -123,8 +133,10 @@ CDoctorFinding CDoctor::SelfTest(const QString &localIp)
     if (!socket.waitForConnected(SELF_TEST_MS))
         return CDoctorFinding::Problem(
             check,
-            QStringLiteral("cannot connect to %1:10014: %2").arg(localIp, socket.errorString()),
-            QStringLiteral("let TCP 10014 in (see the firewall lines above)"));
+            QCoreApplication::translate("CDoctor", "cannot connect to %1:10014: %2")
+                .arg(localIp, socket.errorString()),
+            QCoreApplication::translate("CDoctor",
+                                        "let TCP 10014 in (see the firewall lines above)"));
     socket.write(announcement);
     socket.waitForBytesWritten(SELF_TEST_MS);
     socket.disconnectFromHost();
@@ -133,13 +145,18 @@ CDoctorFinding CDoctor::SelfTest(const QString &localIp)
         for (const CDeviceSummary &device : manager.GetDevices()) {
             if (device.udn == udn)
                 return CDoctorFinding::Ok(
-                    check, QStringLiteral("an announcement to %1:10014 was received").arg(localIp));
+                    check, QCoreApplication::translate("CDoctor",
+                                                       "an announcement to %1:10014 was received")
+                               .arg(localIp));
         }
         QEventLoop loop;
         QTimer::singleShot(POLL_MS, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return CDoctorFinding::Problem(
-        check, QStringLiteral("an announcement to %1:10014 was not taken in").arg(localIp),
-        QStringLiteral("run 'kestavon-cli discover' to see whether players are found"));
+        check,
+        QCoreApplication::translate("CDoctor", "an announcement to %1:10014 was not taken in")
+            .arg(localIp),
+        QCoreApplication::translate(
+            "CDoctor", "run 'kestavon-cli discover' to see whether players are found"));
 }

@@ -1,5 +1,6 @@
 #include "firewallcheck.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -111,20 +112,22 @@ QList<CDoctorFinding> CFirewallCheck::NftablesFindings(const QString &ruleset)
         }
         if (closed.isEmpty()) {
             findings.append(CDoctorFinding::Ok(
-                name, QStringLiteral("drops by default, accepts TCP 10014 and 10017")));
+                name, QCoreApplication::translate(
+                          "CFirewallCheck", "drops by default, accepts TCP 10014 and 10017")));
             continue;
         }
-        findings.append(
-            CDoctorFinding::Problem(name,
-                                    QStringLiteral("drops by default and accepts no TCP %1")
-                                        .arg(closed.join(QStringLiteral(" or "))),
-                                    QStringLiteral("nft add rule %1 %2 %3 tcp dport { %4 } accept")
-                                        .arg(chain.m_strFamily, chain.m_strTable, chain.m_strName,
-                                             closed.join(QStringLiteral(", ")))));
+        findings.append(CDoctorFinding::Problem(
+            name,
+            QCoreApplication::translate("CFirewallCheck", "drops by default and accepts no TCP %1")
+                .arg(closed.join(QCoreApplication::translate("CFirewallCheck", " or "))),
+            QStringLiteral("nft add rule %1 %2 %3 tcp dport { %4 } accept")
+                .arg(chain.m_strFamily, chain.m_strTable, chain.m_strName,
+                     closed.join(QStringLiteral(", ")))));
     }
     if (findings.isEmpty())
-        findings.append(CDoctorFinding::Ok(QStringLiteral("nftables"),
-                                           QStringLiteral("no input chain drops by default")));
+        findings.append(CDoctorFinding::Ok(
+            QStringLiteral("nftables"),
+            QCoreApplication::translate("CFirewallCheck", "no input chain drops by default")));
     return findings;
 }
 
@@ -138,9 +141,13 @@ QList<CDoctorFinding> CFirewallCheck::Firewalld(const Runner &run)
     const std::optional<QString> service =
         run(QStringLiteral("firewall-cmd"), {QStringLiteral("--query-service=%1").arg(SERVICE)});
     if (service && service->trimmed() == QLatin1String("yes"))
-        return {CDoctorFinding::Ok(check, QStringLiteral("the kestavon-setup service is open"))};
+        return {CDoctorFinding::Ok(
+            check,
+            QCoreApplication::translate("CFirewallCheck", "the kestavon-setup service is open"))};
     return {CDoctorFinding::Problem(
-        check, QStringLiteral("running, and the kestavon-setup service is not open"),
+        check,
+        QCoreApplication::translate("CFirewallCheck",
+                                    "running, and the kestavon-setup service is not open"),
         QStringLiteral("firewall-cmd --add-service=%1 && firewall-cmd --permanent "
                        "--add-service=%1")
             .arg(SERVICE))};
@@ -154,8 +161,10 @@ QList<CDoctorFinding> CFirewallCheck::Ufw(const Runner &run)
         return {};
     if (status->contains(QLatin1String("Kestavon Setup")) ||
         (status->contains(ANNOUNCE_PORT) && status->contains(FIRMWARE_PORT)))
-        return {CDoctorFinding::Ok(check, QStringLiteral("active, Kestavon Setup allowed"))};
-    return {CDoctorFinding::Problem(check,
-                                    QStringLiteral("active, and Kestavon Setup is not allowed"),
-                                    QStringLiteral("ufw allow \"Kestavon Setup\""))};
+        return {CDoctorFinding::Ok(check, QCoreApplication::translate(
+                                              "CFirewallCheck", "active, Kestavon Setup allowed"))};
+    return {CDoctorFinding::Problem(
+        check,
+        QCoreApplication::translate("CFirewallCheck", "active, and Kestavon Setup is not allowed"),
+        QStringLiteral("ufw allow \"Kestavon Setup\""))};
 }

@@ -58,15 +58,16 @@ std::optional<QList<CPlayerResult>> CFirmwareRollout::Run(const QStringList &pla
                                                           QString *error)
 {
     if (!m_pImage) {
-        *error = QStringLiteral("cannot serve the firmware: no image was read");
+        *error = QCoreApplication::translate("CFirmwareRollout",
+                                             "cannot serve the firmware: no image was read");
         return std::nullopt;
     }
     CUploadMonitor monitor(players);
     CUpdateListener listener(&monitor, [image = m_pImage] { return image; });
     listener.setListenBacklogSize(ROLLOUT_BACKLOG);
     if (!listener.Listen()) {
-        *error = QStringLiteral("cannot serve the firmware: ") +
-                 CPortHolder::InUseText(CUpdateListener::UPDATE_PORT);
+        *error = QCoreApplication::translate("CFirmwareRollout", "cannot serve the firmware: %1")
+                     .arg(CPortHolder::InUseText(CUpdateListener::UPDATE_PORT));
         return std::nullopt;
     }
 
@@ -137,11 +138,14 @@ CPlayerResult CFirmwareRollout::Outcome(const CPlayerResult &sent,
         constexpr qint64 PERCENT = 100;
         return CPlayerResult::Cancelled(
             player,
-            QStringLiteral("cancelled: the download was cut at %1%")
+            QCoreApplication::translate("CFirmwareRollout",
+                                        "cancelled: the download was cut at %1%")
                 .arg(monitor.Progress(player) * PERCENT / CFileUpLoader::PROGRESS_COMPLETE));
     }
     const double seconds =
         static_cast<double>(m_request.m_nTimeoutMs) / CPlayerRequest::MS_PER_SECOND;
     return CPlayerResult::Failure(
-        player, QStringLiteral("firmware download not complete after %1 s").arg(seconds));
+        player,
+        QCoreApplication::translate("CFirmwareRollout", "firmware download not complete after %1 s")
+            .arg(seconds));
 }

@@ -1,5 +1,6 @@
 #include "versioncheck.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSet>
 
@@ -75,15 +76,20 @@ QList<CPlayerResult> CVersionCheck::Run(const QList<CPlayerResult> &results,
             checked.append(CPlayerResult::Cancelled(
                 result.m_strPlayer,
                 m_seen.contains(udn)
-                    ? QStringLiteral("cancelled while waiting: ") + RunsText(udn, true)
-                    : QStringLiteral("cancelled before the player was found again")));
+                    ? QCoreApplication::translate("CVersionCheck", "cancelled while waiting: %1")
+                          .arg(RunsText(udn, true))
+                    : QCoreApplication::translate("CVersionCheck",
+                                                  "cancelled before the player was found again")));
         } else if (m_seen.contains(udn)) {
             checked.append(CPlayerResult::Failure(
-                result.m_strPlayer, QStringLiteral("not updated: ") + RunsText(udn, false)));
+                result.m_strPlayer, QCoreApplication::translate("CVersionCheck", "not updated: %1")
+                                        .arg(RunsText(udn, false))));
         } else {
             checked.append(CPlayerResult::Failure(
                 result.m_strPlayer,
-                QStringLiteral("not back: not found again by udn within %1 s").arg(seconds)));
+                QCoreApplication::translate("CVersionCheck",
+                                            "not back: not found again by udn within %1 s")
+                    .arg(seconds)));
         }
     }
     return checked;
@@ -103,8 +109,9 @@ QString CVersionCheck::RunsText(const QString &udn, bool soFar) const
     const QString &expected = m_request.m_strExpectVersion;
     const QString seen = m_seen.value(udn);
     const QString runs =
-        soFar ? QStringLiteral("runs %1 so far").arg(seen) : QStringLiteral("runs %1").arg(seen);
+        soFar ? QCoreApplication::translate("CVersionCheck", "runs %1 so far").arg(seen)
+              : QCoreApplication::translate("CVersionCheck", "runs %1").arg(seen);
     if (expected.isEmpty())
-        return QStringLiteral("still ") + runs;
-    return QStringLiteral("%1, not %2").arg(runs, expected);
+        return QCoreApplication::translate("CVersionCheck", "still %1").arg(runs);
+    return QCoreApplication::translate("CVersionCheck", "%1, not %2").arg(runs, expected);
 }

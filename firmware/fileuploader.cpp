@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 
 #include "firmwarelog.h"
@@ -18,7 +19,8 @@ namespace {
 
 QString SendFailure(int errorCode)
 {
-    return QStringLiteral("Server Socket failed to send: %1").arg(errorCode);
+    return QCoreApplication::translate("CFileUpLoader", "Server Socket failed to send: %1")
+        .arg(errorCode);
 }
 
 } // namespace

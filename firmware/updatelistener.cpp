@@ -41,7 +41,7 @@ bool CUpdateListener::Listen()
 
 QString CUpdateListener::NotServedText()
 {
-    return QStringLiteral("firmware download not served: the server stopped before it began");
+    return tr("firmware download not served: the server stopped before it began");
 }
 
 // The kernel has completed the handshakes of players still in its queue;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -52,7 +53,8 @@ bool ReadWhole(int hFile, char *pData, qint64 nLength, QString *pReason)
             return false;
         }
         if (nPiece == 0) {
-            *pReason = QStringLiteral("the file became shorter while it was read");
+            *pReason = QCoreApplication::translate("CUploadFile",
+                                                   "the file became shorter while it was read");
             return false;
         }
         nRead += nPiece;
@@ -63,7 +65,8 @@ bool ReadWhole(int hFile, char *pData, qint64 nLength, QString *pReason)
 // A folder has the system's own words; a FIFO or a device has none.
 QString NotAFileReason(const struct stat &info)
 {
-    return S_ISDIR(info.st_mode) ? qt_error_string(EISDIR) : QStringLiteral("not a regular file");
+    return S_ISDIR(info.st_mode) ? qt_error_string(EISDIR)
+                                 : QCoreApplication::translate("CUploadFile", "not a regular file");
 }
 
 } // namespace
@@ -86,10 +89,11 @@ int CUploadFile::LiveCount()
 
 QString CUploadFile::OpenFailText(const QString &strPath, const QString &strReason)
 {
-    static const QString start = QStringLiteral("File open fail:");
     if (strPath.isEmpty())
-        return QStringLiteral("%1 no firmware file was chosen").arg(start);
-    return QStringLiteral("%1 %2 (%3)").arg(start, strPath, strReason);
+        return QCoreApplication::translate("CUploadFile",
+                                           "File open fail: no firmware file was chosen");
+    return QCoreApplication::translate("CUploadFile", "File open fail: %1 (%2)")
+        .arg(strPath, strReason);
 }
 
 // The path is looked at before it is opened, so that a FIFO or a device is

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QCoreApplication>
+
 #include "commandcatalogue.h"
 #include "ipv4text.h"
 
@@ -89,15 +91,20 @@ QString CPlayerSession::DescribeUnreached() const
 {
     const QString &ip = m_device.ip;
     if (ip.isEmpty())
-        return QStringLiteral("No player is chosen: nothing was sent.");
+        return QCoreApplication::translate("CPlayerSession",
+                                           "No player is chosen: nothing was sent.");
     // The name from the list the user chose from; the one the player told,
     // should the list no longer name the player the commands go to.
     QString name = m_strListedIp == ip ? m_strListedName : QString();
     if (name.isEmpty())
         name = m_device.devicename;
     if (name.isEmpty())
-        return QStringLiteral("The player at %1 could not be reached.").arg(ip);
-    return QStringLiteral("The player \"%1\" at %2 could not be reached.").arg(name, ip);
+        return QCoreApplication::translate("CPlayerSession",
+                                           "The player at %1 could not be reached.")
+            .arg(ip);
+    return QCoreApplication::translate("CPlayerSession",
+                                       "The player \"%1\" at %2 could not be reached.")
+        .arg(name, ip);
 }
 
 int CPlayerSession::SendUserCommand(qint32 id, const QStringList &arguments)

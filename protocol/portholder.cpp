@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -37,8 +38,10 @@ QString CPortHolder::Find(quint16 port)
 QString CPortHolder::InUseText(quint16 port)
 {
     const QString holder = Find(port);
-    const QString text = QStringLiteral("TCP port %1 is in use").arg(port);
-    return holder.isEmpty() ? text : text + QStringLiteral(" by ") + holder;
+    if (holder.isEmpty())
+        return QCoreApplication::translate("CPortHolder", "TCP port %1 is in use").arg(port);
+    return QCoreApplication::translate("CPortHolder", "TCP port %1 is in use by %2")
+        .arg(QString::number(port), holder);
 }
 
 QString CPortHolder::ListeningInode(quint16 port)

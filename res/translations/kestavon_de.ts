@@ -587,6 +587,97 @@ Passwort:</translation>
     </message>
 </context>
 <context>
+    <name>CDoctor</name>
+    <message>
+        <source>announcements</source>
+        <translation>Ankündigungen</translation>
+    </message>
+    <message>
+        <source>firmware downloads</source>
+        <translation>Firmware-Downloads</translation>
+    </message>
+    <message>
+        <source>self-test</source>
+        <translation>Selbsttest</translation>
+    </message>
+    <message>
+        <source>not run: no adapter, or TCP 10014 is not free</source>
+        <translation>nicht ausgeführt: kein Adapter, oder TCP 10014 ist nicht frei</translation>
+    </message>
+    <message>
+        <source>clear the problems above</source>
+        <translation>Beheben Sie die Probleme weiter oben</translation>
+    </message>
+    <message>
+        <source>adapter %1</source>
+        <translation>Adapter %1</translation>
+    </message>
+    <message>
+        <source>%1 mask %2, sweeps %3</source>
+        <translation>%1 Maske %2, durchsucht %3</translation>
+    </message>
+    <message>
+        <source>adapters</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>this computer has no IPv4 adapter</source>
+        <translation>dieser Computer hat keinen IPv4-Adapter</translation>
+    </message>
+    <message>
+        <source>connect it to the players&apos; network</source>
+        <translation>Verbinden Sie ihn mit dem Netzwerk der Player</translation>
+    </message>
+    <message>
+        <source>free, for %1</source>
+        <translation>frei, für %1</translation>
+    </message>
+    <message>
+        <source>cannot be bound (%1); another user&apos;s program may hold it</source>
+        <translation>lässt sich nicht binden (%1); vermutlich belegt ihn ein Programm eines anderen Benutzers</translation>
+    </message>
+    <message>
+        <source>find it with &apos;ss -ltnp sport = :%1&apos; as root and end it</source>
+        <translation>Ermitteln Sie es als root mit &apos;ss -ltnp sport = :%1&apos; und beenden Sie es</translation>
+    </message>
+    <message>
+        <source>held by %1%2</source>
+        <translation>belegt von %1%2</translation>
+    </message>
+    <message>
+        <source>: Kestavon Setup is running</source>
+        <translation>: Kestavon Setup läuft</translation>
+    </message>
+    <message>
+        <source>close %1</source>
+        <translation>Schließen Sie %1</translation>
+    </message>
+    <message>
+        <source>discovery does not listen</source>
+        <translation>die Suche empfängt nicht</translation>
+    </message>
+    <message>
+        <source>cannot connect to %1:10014: %2</source>
+        <translation>keine Verbindung zu %1:10014: %2</translation>
+    </message>
+    <message>
+        <source>let TCP 10014 in (see the firewall lines above)</source>
+        <translation>Lassen Sie TCP 10014 durch (siehe die Firewall-Zeilen weiter oben)</translation>
+    </message>
+    <message>
+        <source>an announcement to %1:10014 was received</source>
+        <translation>eine Ankündigung an %1:10014 wurde empfangen</translation>
+    </message>
+    <message>
+        <source>an announcement to %1:10014 was not taken in</source>
+        <translation>eine Ankündigung an %1:10014 wurde nicht übernommen</translation>
+    </message>
+    <message>
+        <source>run &apos;kestavon-cli discover&apos; to see whether players are found</source>
+        <translation>Führen Sie &apos;kestavon-cli discover&apos; aus, um zu sehen, ob Player gefunden werden</translation>
+    </message>
+</context>
+<context>
     <name>CDownloadRows</name>
     <message>
         <source>waiting for the player to fetch the image</source>
@@ -658,6 +749,48 @@ In Ihrem Webbrowser öffnen?</translation>
     </message>
 </context>
 <context>
+    <name>CFileUpLoader</name>
+    <message>
+        <source>Server Socket failed to send: %1</source>
+        <translation>Server-Socket konnte nicht senden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CFirewallCheck</name>
+    <message>
+        <source>drops by default, accepts TCP 10014 and 10017</source>
+        <translation>verwirft standardmäßig, lässt TCP 10014 und 10017 zu</translation>
+    </message>
+    <message>
+        <source>drops by default and accepts no TCP %1</source>
+        <translation>verwirft standardmäßig und lässt kein TCP %1 zu</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
+    </message>
+    <message>
+        <source>no input chain drops by default</source>
+        <translation>keine Input-Chain verwirft standardmäßig</translation>
+    </message>
+    <message>
+        <source>the kestavon-setup service is open</source>
+        <translation>der Dienst kestavon-setup ist freigegeben</translation>
+    </message>
+    <message>
+        <source>running, and the kestavon-setup service is not open</source>
+        <translation>läuft, und der Dienst kestavon-setup ist nicht freigegeben</translation>
+    </message>
+    <message>
+        <source>active, Kestavon Setup allowed</source>
+        <translation>aktiv, Kestavon Setup erlaubt</translation>
+    </message>
+    <message>
+        <source>active, and Kestavon Setup is not allowed</source>
+        <translation>aktiv, und Kestavon Setup ist nicht erlaubt</translation>
+    </message>
+</context>
+<context>
     <name>CFirmwareBatch</name>
     <message>
         <source>%1; nothing sent</source>
@@ -666,6 +799,25 @@ In Ihrem Webbrowser öffnen?</translation>
     <message>
         <source>a download no chosen player made failed: %1</source>
         <translation>ein Download, den kein gewählter Player gestartet hat, ist fehlgeschlagen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CFirmwareRollout</name>
+    <message>
+        <source>cannot serve the firmware: no image was read</source>
+        <translation>die Firmware kann nicht bereitgestellt werden: Es wurde keine Image-Datei gelesen</translation>
+    </message>
+    <message>
+        <source>cannot serve the firmware: %1</source>
+        <translation>die Firmware kann nicht bereitgestellt werden: %1</translation>
+    </message>
+    <message>
+        <source>cancelled: the download was cut at %1%</source>
+        <translation>abgebrochen: Der Download wurde bei %1 % unterbrochen</translation>
+    </message>
+    <message>
+        <source>firmware download not complete after %1 s</source>
+        <translation>Firmware-Download nach %1 s nicht abgeschlossen</translation>
     </message>
 </context>
 <context>
@@ -1534,6 +1686,32 @@ Beenden unterbricht den Download. Möchten Sie trotzdem beenden?</translation>
     </message>
 </context>
 <context>
+    <name>CPlayerSession</name>
+    <message>
+        <source>No player is chosen: nothing was sent.</source>
+        <translation>Kein Player ist ausgewählt: Es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The player at %1 could not be reached.</source>
+        <translation>Der Player unter %1 war nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The player &quot;%1&quot; at %2 could not be reached.</source>
+        <translation>Der Player „%1“ unter %2 war nicht erreichbar.</translation>
+    </message>
+</context>
+<context>
+    <name>CPortHolder</name>
+    <message>
+        <source>TCP port %1 is in use</source>
+        <translation>TCP-Port %1 ist belegt</translation>
+    </message>
+    <message>
+        <source>TCP port %1 is in use by %2</source>
+        <translation>TCP-Port %1 ist belegt von %2</translation>
+    </message>
+</context>
+<context>
     <name>CRenameDlg</name>
     <message>
         <source>Rename players</source>
@@ -1912,6 +2090,78 @@ Beenden unterbricht den Download. Möchten Sie trotzdem beenden?</translation>
     <message>
         <source>No player answered in %1. Press Diagnose to see why.</source>
         <translation>Kein Player hat in %1 geantwortet. Drücken Sie „Diagnose“, um den Grund zu sehen.</translation>
+    </message>
+</context>
+<context>
+    <name>CSweepRange</name>
+    <message>
+        <source>&apos;%1&apos; is not an IPv4 network such as 192.168.1.0/24</source>
+        <translation>„%1“ ist kein IPv4-Netzwerk wie etwa 192.168.1.0/24</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; holds more than %2 addresses (use /%3 or longer)</source>
+        <translation>„%1“ umfasst mehr als %2 Adressen (verwenden Sie /%3 oder länger)</translation>
+    </message>
+</context>
+<context>
+    <name>CUpdateListener</name>
+    <message>
+        <source>firmware download not served: the server stopped before it began</source>
+        <translation>Firmware-Download nicht bedient: Der Server wurde beendet, bevor er begann</translation>
+    </message>
+</context>
+<context>
+    <name>CUploadFile</name>
+    <message>
+        <source>the file became shorter while it was read</source>
+        <translation>die Datei wurde beim Lesen kürzer</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>File open fail: no firmware file was chosen</source>
+        <translation>Datei kann nicht geöffnet werden: Es wurde keine Firmware-Datei gewählt</translation>
+    </message>
+    <message>
+        <source>File open fail: %1 (%2)</source>
+        <translation>Datei kann nicht geöffnet werden: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>CVersionCheck</name>
+    <message>
+        <source>cancelled while waiting: %1</source>
+        <translation>beim Warten abgebrochen: %1</translation>
+    </message>
+    <message>
+        <source>cancelled before the player was found again</source>
+        <translation>abgebrochen, bevor der Player wiedergefunden wurde</translation>
+    </message>
+    <message>
+        <source>not updated: %1</source>
+        <translation>nicht aktualisiert: %1</translation>
+    </message>
+    <message>
+        <source>not back: not found again by udn within %1 s</source>
+        <translation>nicht zurück: innerhalb von %1 s nicht über die UDN wiedergefunden</translation>
+    </message>
+    <message>
+        <source>runs %1 so far</source>
+        <translation>läuft bisher mit %1</translation>
+    </message>
+    <message>
+        <source>runs %1</source>
+        <translation>läuft mit %1</translation>
+    </message>
+    <message>
+        <source>still %1</source>
+        <translation>%1 (unverändert)</translation>
+    </message>
+    <message>
+        <source>%1, not %2</source>
+        <translation>%1, nicht %2</translation>
     </message>
 </context>
 <context>

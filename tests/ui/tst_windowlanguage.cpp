@@ -8,14 +8,19 @@
 #include <QTest>
 
 #include "aboutdlg.h"
+#include "doctorfinding.h"
+#include "firewallcheck.h"
 #include "kestavonversion.h"
 #include "mainwindowfixture.h"
 #include "mnemonics.h"
 #include "setupmainview.h"
 #include "statusline.h"
+#include "sweeprange.h"
 #include "templatebuilder.h"
 #include "translations.h"
 #include "uitestmain.h"
+#include "updatelistener.h"
+#include "uploadfile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +37,8 @@ private slots:
     void windowSpeaksGerman_data();
     void windowSpeaksGerman();
     void aboutBoxNamesTheBuiltVersion();
+    void engineTextsFollowTheCatalogue_data();
+    void engineTextsFollowTheCatalogue();
 
 private:
     // The text of what (a name from the table) as it shows, without its
@@ -63,6 +70,31 @@ QString AccessibleName(QWidget *widget)
 {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
     return face ? face->text(QAccessible::Name) : QString();
+}
+
+// What the engine says (a name from the table) in the language installed
+// now: texts the window puts into its message boxes and the Diagnose dialog.
+QString EngineText(const QString &what)
+{
+    if (what == u"scan range too wide"_s || what == u"scan range not a network"_s) {
+        QString error;
+        const bool wide = what == u"scan range too wide"_s;
+        CSweepRange::Parse(wide ? u"10.0.0.0/8"_s : u"kitchen"_s, &error);
+        return error;
+    }
+    if (what == u"firmware file unreadable"_s)
+        return CUploadFile::OpenFailText(u"/srv/fw.bin"_s, u"gone"_s);
+    if (what == u"no firmware file"_s)
+        return CUploadFile::OpenFailText(QString(), QString());
+    if (what == u"download not served"_s)
+        return CUpdateListener::NotServedText();
+    if (what == u"firewall finding"_s) {
+        const QList<CDoctorFinding> findings = CFirewallCheck::NftablesFindings(
+            u"table inet filter {\n chain input {\n type filter hook input priority 0; "
+            "policy drop;\n }\n}\n"_s);
+        return findings.size() == 1 ? findings.first().m_strDetail : QString();
+    }
+    return {};
 }
 
 } // namespace
@@ -155,6 +187,47 @@ void TestWindowLanguage::aboutBoxNamesTheBuiltVersion()
     QVERIFY2(texts.contains(u"Kestavon Setup PC-Version " KESTAVON_VERSION ""_s),
              qPrintable(texts.join(u'|')));
     QCOMPARE(about.windowTitle(), u"Über Kestavon Setup"_s);
+}
+
+// The engine's texts that reach the window come in German with the
+// catalogue, and exactly as before without it.
+void TestWindowLanguage::engineTextsFollowTheCatalogue_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("german");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("scan range too wide")
+        << u"scan range too wide"_s
+        << u"\u201e10.0.0.0/8\u201c umfasst mehr als 4096 Adressen (verwenden Sie /20 oder länger)"_s
+        << u"'10.0.0.0/8' holds more than 4096 addresses (use /20 or longer)"_s;
+    QTest::newRow("scan range not a network")
+        << u"scan range not a network"_s
+        << u"\u201ekitchen\u201c ist kein IPv4-Netzwerk wie etwa 192.168.1.0/24"_s
+        << u"'kitchen' is not an IPv4 network such as 192.168.1.0/24"_s;
+    QTest::newRow("firmware file unreadable")
+        << u"firmware file unreadable"_s
+        << u"Datei kann nicht geöffnet werden: /srv/fw.bin (gone)"_s
+        << u"File open fail: /srv/fw.bin (gone)"_s;
+    QTest::newRow("no firmware file")
+        << u"no firmware file"_s
+        << u"Datei kann nicht geöffnet werden: Es wurde keine Firmware-Datei gewählt"_s
+        << u"File open fail: no firmware file was chosen"_s;
+    QTest::newRow("download not served")
+        << u"download not served"_s
+        << u"Firmware-Download nicht bedient: Der Server wurde beendet, bevor er begann"_s
+        << u"firmware download not served: the server stopped before it began"_s;
+    QTest::newRow("firewall finding")
+        << u"firewall finding"_s
+        << u"verwirft standardmäßig und lässt kein TCP 10014 oder 10017 zu"_s
+        << u"drops by default and accepts no TCP 10014 or 10017"_s;
+}
+
+void TestWindowLanguage::engineTextsFollowTheCatalogue()
+{
+    QFETCH(QString, what);
+    QTEST(EngineText(what), "german");
+    CTranslations::Remove();
+    QTEST(EngineText(what), "english");
 }
 
 KESTAVON_UI_TEST_MAIN(TestWindowLanguage)
